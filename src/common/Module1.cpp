@@ -1,0 +1,13 @@
+#include "common/Module1.h"
+
+#include "common/SoundEffects.h"
+#include "toolkit/Application.h"
+
+Module1::Module1(tk::Application& app) : app_(app) {}
+
+void Module1::PlaySoundEffect(tk::Byte Effect)
+{
+    if (Effect.value() >= SoundEffectFiles.size())
+        return;
+    app_.Host().PlaySound(app_.Path() + "/" + std::string(SoundEffectFiles[Effect.value()]));
+}

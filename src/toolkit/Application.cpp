@@ -1,0 +1,232 @@
+#include "toolkit/Application.h"
+
+#include <algorithm>
+
+#include "toolkit/CommandButton.h"
+#include "toolkit/Form.h"
+#include "toolkit/Menu.h"
+#include "toolkit/TextBox.h"
+#include "toolkit/Timer.h"
+#include "toolkit/Utf8.h"
+
+namespace tk {
+
+Application::Application(tk::Host& host, std::string title) : host_(host), title_(std::move(title)) {}
+
+std::string Application::Path() const
+{
+    std::string folder = host_.ApplicationFolder();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+void Application::RegisterBitmap(int id, std::span<const std::uint8_t> bytes)
+{
+    bitmaps_[id] = bytes;
+}
+
+Picture Application::LoadResPicture(int id) const
+{
+    auto found = bitmaps_.find(id);
+    if (found == bitmaps_.end() || found->second.empty())
+        Raise(Err::ResourceNotFound);
+    return Picture::Load(found->second, id);
+}
+
+void Application::Load(Form& form)
+{
+    if (form.loaded_)
+        return;
+    form.loaded_ = true;
+    host_.FormLoaded(form);
+    form.Form_Load();
+}
+
+void Application::Show(Form& form)
+{
+    Load(form);
+    form.Visible(true);
+    host_.FormShown(form);
+}
+
+void Application::ShowModal(Form& form)
+{
+    Load(form);
+    modalStack_.push_back(&form);
+    form.Visible(true);
+    host_.Refresh();
+    host_.FormShown(form);
+    if (form.loaded_)
+        host_.RunModal(form);
+    std::erase(modalStack_, &form);
+    if (ended_)
+        throw ProgramEnded{};
+}
+
+void Application::Unload(Form& form)
+{
+    if (!form.loaded_)
+        return;
+    int cancel = 0;
+    form.Form_Unload(cancel);
+    if (cancel != 0)
+        return;
+    form.loaded_ = false;
+    form.Visible(false);
+    std::erase(modalStack_, &form);
+    host_.FormUnloaded(form);
+}
+
+void Application::End()
+{
+    if (!ended_) {
+        ended_ = true;
+        host_.ProgramEnded();
+    }
+    throw ProgramEnded{};
+}
+
+void Application::MsgBox(const std::string& prompt, MsgBoxIcon icon, const std::string& title)
+{
+    host_.Refresh();
+    host_.MessageBox({prompt, title.empty() ? title_ : title, icon});
+}
+
+Form* Application::ActiveForm() const
+{
+    return modalStack_.empty() ? mainForm_ : modalStack_.back();
+}
+
+void Application::Forget(Form& form)
+{
+    std::erase(modalStack_, &form);
+    if (mainForm_ == &form)
+        mainForm_ = nullptr;
+}
+
+bool Application::TakesInput(const Form& form) const
+{
+    return !ended_ && form.loaded_ && ActiveForm() == &form;
+}
+
+// Runs one handler to its end. A run-time error nobody trapped ends the
+// program after it has been reported; once the program has ended, the
+// handlers still on the stack unwind with ProgramEnded.
+template <class Handler>
+bool Application::Run(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const RuntimeError& error) {
+        if (!ended_) {
+            ended_ = true;
+            host_.ReportRuntimeError(error);
+            host_.ProgramEnded();
+        }
+    } catch (const ProgramEnded&) {
+    }
+    host_.Refresh();
+    return true;
+}
+
+bool Application::Start(Form& mainForm)
+{
+    mainForm_ = &mainForm;
+    return Run([&] { Show(mainForm); });
+}
+
+bool Application::KeyDown(Form& form, int keyCode)
+{
+    if (!TakesInput(form))
+        return false;
+    return Run([&] {
+        int code = keyCode;
+        form.Form_KeyDown(code, 0);
+    });
+}
+
+bool Application::KeyPress(Form& form, int keyAscii)
+{
+    if (!TakesInput(form))
+        return false;
+    return Run([&] {
+        int code = keyAscii;
+        form.Form_KeyPress(code);
+    });
+}
+
+bool Application::MouseMove(Form& form, Single x, Single y)
+{
+    if (!TakesInput(form))
+        return false;
+    return Run([&] { form.Form_MouseMove(0, 0, x, y); });
+}
+
+bool Application::Click(Form& form)
+{
+    if (!TakesInput(form))
+        return false;
+    return Run([&] { form.Form_Click(); });
+}
+
+bool Application::ChooseMenu(Form& form, MenuItem& item)
+{
+    if (!TakesInput(form) || !item.Enabled || !item.Visible)
+        return false;
+    return Run([&] {
+        if (item.Click)
+            item.Click();
+    });
+}
+
+bool Application::PressButton(CommandButton& button)
+{
+    Form* form = button.OwnerForm();
+    if (!form || !TakesInput(*form) || !button.Showing() || !button.Enabled)
+        return false;
+    return Run([&] {
+        if (button.Click)
+            button.Click();
+    });
+}
+
+bool Application::Type(TextBox& textBox, const std::string& text)
+{
+    Form* form = textBox.OwnerForm();
+    if (!form || !TakesInput(*form) || !textBox.Showing())
+        return false;
+    return Run([&] {
+        textBox.Text = textBox.MaxLength > 0 ? Utf8Prefix(text, textBox.MaxLength) : text;
+    });
+}
+
+bool Application::Close(Form& form)
+{
+    if (!TakesInput(form))
+        return false;
+    return Run([&] { Unload(form); });
+}
+
+bool Application::Resize(Form& form, Single clientWidth, Single clientHeight)
+{
+    if (!TakesInput(form))
+        return false;
+    return Run([&] {
+        form.SetClientSize(clientWidth, clientHeight);
+        form.Form_Resize();
+    });
+}
+
+bool Application::TimerTick(Timer& timer)
+{
+    Form* form = timer.OwnerForm();
+    if (ended_ || !form || !form->loaded_ || !timer.Running())
+        return false;
+    return Run([&] {
+        if (timer.Tick)
+            timer.Tick();
+    });
+}
+
+}  // namespace tk

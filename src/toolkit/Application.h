@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "toolkit/Host.h"
+#include "toolkit/Picture.h"
+#include "toolkit/RuntimeError.h"
+
+namespace tk {
+
+class CommandButton;
+class Form;
+class TextBox;
+class Timer;
+struct MenuItem;
+
+// The running program: its windows, its resources and the entry points
+// through which either face delivers input and timer ticks. Every handler
+// runs to its end through one of these entry points; a run-time error that no
+// procedure traps ends the program there.
+class Application {
+public:
+    explicit Application(tk::Host& host, std::string title = "Kavrel");
+
+    tk::Host& Host() const { return host_; }
+    // The program's title, the default title of its message boxes.
+    const std::string& Title() const { return title_; }
+    // The application folder, without a trailing separator.
+    std::string Path() const;
+
+    void RegisterBitmap(int id, std::span<const std::uint8_t> bytes);
+    // A fresh picture of the program's bitmap resource `id`; run-time error
+    // 326 when there is none.
+    Picture LoadResPicture(int id) const;
+
+    // Windows.
+    void Load(Form& form);
+    void Show(Form& form);
+    // Shows the window modally and returns once it has been unloaded.
+    void ShowModal(Form& form);
+    void Unload(Form& form);
+    // Ends the program at once: no further handler of any window runs.
+    [[noreturn]] void End();
+    bool Ended() const { return ended_; }
+    void MsgBox(const std::string& prompt, MsgBoxIcon icon, const std::string& title);
+
+    Form* MainForm() const { return mainForm_; }
+    // The window that takes input: the top modal window, or the main window.
+    Form* ActiveForm() const;
+    const std::vector<Form*>& ModalStack() const { return modalStack_; }
+
+    // Entry points. Each returns false, changing nothing, when a person could
+    // not deliver the input now (a window blocked by a modal one, a hidden or
+    // disabled button, the program ended).
+    bool Start(Form& mainForm);
+    bool KeyDown(Form& form, int keyCode);
+    bool KeyPress(Form& form, int keyAscii);
+    bool MouseMove(Form& form, Single x, Single y);
+    bool Click(Form& form);
+    bool ChooseMenu(Form& form, MenuItem& item);
+    bool PressButton(CommandButton& button);
+    bool Type(TextBox& textBox, const std::string& text);
+    bool Close(Form& form);
+    bool Resize(Form& form, Single clientWidth, Single clientHeight);
+    bool TimerTick(Timer& timer);
+
+    // Called by ~Form.
+    void Forget(Form& form);
+
+private:
+    bool TakesInput(const Form& form) const;
+    template <class Handler>
+    bool Run(Handler&& handler);
+
+    tk::Host& host_;
+    std::string title_;
+    std::map<int, std::span<const std::uint8_t>> bitmaps_;
+    Form* mainForm_ = nullptr;
+    std::vector<Form*> modalStack_;
+    bool ended_ = false;
+};
+
+}  // namespace tk

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+
+#include "toolkit/Font.h"
+#include "toolkit/Numeric.h"
+
+namespace tk {
+
+class Form;
+class RuntimeError;
+class Timer;
+
+enum class MsgBoxIcon { None, Information, Critical };
+
+struct MessageBoxRequest {
+    std::string Prompt;
+    std::string Title;
+    MsgBoxIcon Icon = MsgBoxIcon::None;
+};
+
+// The face that shows the program: real windows on Qt, or the headless face
+// with its virtual clock. The Application tells it what the program does;
+// the face delivers input and timer ticks back through the Application's
+// entry points.
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // The folder of the program, where it keeps its files.
+    virtual std::string ApplicationFolder() const = 0;
+
+    // A window was created (before its load handler runs) and should get the
+    // frame sizes it will have.
+    virtual void FormLoaded(Form& form) = 0;
+    // Show the window. The face then reports its client size through
+    // Application::Resize, which runs the window's resize handler.
+    virtual void FormShown(Form& form) = 0;
+    virtual void FormUnloaded(Form& form) = 0;
+    // Wait, delivering events, until the window is unloaded or the program
+    // has ended.
+    virtual void RunModal(Form& form) = 0;
+    // Show a message box and return once it has been acknowledged.
+    virtual void MessageBox(const MessageBoxRequest& request) = 0;
+    // A timer was enabled, disabled or given a new interval.
+    virtual void TimerChanged(Timer& timer) = 0;
+    // Start playing a wave file and return at once; failures are not
+    // reported.
+    virtual void PlaySound(const std::string& path) = 0;
+    // An event has been handled: bring what the user sees up to date.
+    virtual void Refresh() = 0;
+    // The program has ended: stop delivering events.
+    virtual void ProgramEnded() = 0;
+    // An untrapped run-time error is ending the program.
+    virtual void ReportRuntimeError(const RuntimeError& error) = 0;
+    // Width, in twips, of a caption on one line in the given font.
+    virtual Single TextWidth(const Font& font, const std::string& text) = 0;
+};
+
+}  // namespace tk

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+#include "toolkit/Control.h"
+#include "toolkit/Numeric.h"
+
+namespace tk {
+
+// A window timer: while enabled it ticks every Interval milliseconds, counted
+// from the moment it was last enabled.
+class Timer : public Control {
+public:
+    using Control::Control;
+
+    bool Enabled() const { return enabled_; }
+    void Enabled(bool value);
+    int Interval() const { return interval_; }
+    void Interval(int milliseconds);
+
+    // Running: enabled with a non-zero interval.
+    bool Running() const { return enabled_ && interval_ > 0; }
+
+    std::function<void()> Tick;
+
+private:
+    void Changed();
+
+    bool enabled_ = true;
+    int interval_ = 0;
+};
+
+}  // namespace tk

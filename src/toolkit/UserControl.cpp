@@ -1,0 +1,84 @@
+#include "toolkit/UserControl.h"
+
+#include <cmath>
+
+#include "toolkit/Application.h"
+#include "toolkit/Form.h"
+#include "toolkit/Units.h"
+
+namespace tk {
+
+namespace {
+
+std::uint32_t Opaque(OleColor color)
+{
+    const OleColor c = ResolveColor(color);
+    return 0xFF000000u | (static_cast<std::uint32_t>(RedOf(c)) << 16) |
+           (static_cast<std::uint32_t>(GreenOf(c)) << 8) | static_cast<std::uint32_t>(BlueOf(c));
+}
+
+bool HasPixel(const Picture& picture, int x, int y)
+{
+    return picture && x < picture.WidthPixels() && y < picture.HeightPixels() &&
+           (picture.Pixels().at(x, y) >> 24) != 0;
+}
+
+int ToPixels(Single twips)
+{
+    return std::max(0, static_cast<int>(std::lround(twips / TwipsPerPixel)));
+}
+
+}  // namespace
+
+UserControl::UserControl(std::string name, int index) : Control(std::move(name), index)
+{
+    SetSizeDirect(540, 450);
+}
+
+void UserControl::PropertyChanged(std::string_view propertyName)
+{
+    if (OnPropertyChanged)
+        OnPropertyChanged(propertyName);
+}
+
+void UserControl::RefreshSurface()
+{
+    if (Form* form = OwnerForm(); form && form->Loaded())
+        form->App().Host().Refresh();
+}
+
+bool UserControl::TakesPointerAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= ToPixels(Width()) || y >= ToPixels(Height()))
+        return false;
+    if (surface_.BackStyle != 0)
+        return true;
+    const Picture& mask = surface_.MaskPicture;
+    if (!mask || x >= mask.WidthPixels() || y >= mask.HeightPixels())
+        return false;
+    const std::uint32_t maskPixel = mask.Pixels().at(x, y);
+    return (maskPixel >> 24) != 0 && (maskPixel | 0xFF000000u) != Opaque(surface_.MaskColor);
+}
+
+std::uint32_t UserControl::PixelAt(int x, int y) const
+{
+    if (!TakesPointerAt(x, y))
+        return 0;
+    if (HasPixel(surface_.Picture, x, y))
+        return surface_.Picture.Pixels().at(x, y);
+    return Opaque(surface_.BackColor);
+}
+
+PixelImage UserControl::Composite() const
+{
+    PixelImage image;
+    image.width = ToPixels(Width());
+    image.height = ToPixels(Height());
+    image.argb.resize(static_cast<std::size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            image.argb[static_cast<std::size_t>(y) * image.width + x] = PixelAt(x, y);
+    return image;
+}
+
+}  // namespace tk

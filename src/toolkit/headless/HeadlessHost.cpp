@@ -1,0 +1,97 @@
+#include "toolkit/headless/HeadlessHost.h"
+
+#include <algorithm>
+
+#include "toolkit/Application.h"
+#include "toolkit/Form.h"
+#include "toolkit/Timer.h"
+#include "toolkit/Utf8.h"
+
+namespace tk::headless {
+
+HeadlessHost::HeadlessHost(std::string applicationFolder) : folder_(std::move(applicationFolder)) {}
+
+void HeadlessHost::FormLoaded(Form& form)
+{
+    form.SetFrameSize(FrameWidth, FrameHeight);
+    for (Timer* timer : form.Timers)
+        TimerChanged(*timer);
+}
+
+void HeadlessHost::FormShown(Form& form)
+{
+    app_->Resize(form, form.ScaleWidth(), form.ScaleHeight());
+}
+
+void HeadlessHost::FormUnloaded(Form& form)
+{
+    std::erase_if(timers_, [&](const Scheduled& s) { return s.timer->OwnerForm() == &form; });
+}
+
+void HeadlessHost::RunModal(Form& form)
+{
+    while (form.Loaded() && !app_->Ended()) {
+        if (!Pump || !Pump())
+            throw ScriptEnded{};
+    }
+}
+
+void HeadlessHost::MessageBox(const MessageBoxRequest& request)
+{
+    if (OnMessageBox)
+        OnMessageBox(request);
+}
+
+void HeadlessHost::TimerChanged(Timer& timer)
+{
+    std::erase_if(timers_, [&](const Scheduled& s) { return s.timer == &timer; });
+    if (timer.Running() && timer.OwnerForm() && timer.OwnerForm()->Loaded())
+        timers_.push_back({&timer, now_ + timer.Interval(), nextOrder_++});
+}
+
+void HeadlessHost::Advance(std::int64_t milliseconds)
+{
+    const std::int64_t target = now_ + milliseconds;
+    while (app_ && !app_->Ended()) {
+        auto next = std::min_element(timers_.begin(), timers_.end(), [](const Scheduled& a, const Scheduled& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        });
+        if (next == timers_.end() || next->due > target)
+            break;
+        Timer& timer = *next->timer;
+        now_ = std::max(now_, next->due);
+        next->due += timer.Interval();
+        next->order = nextOrder_++;
+        app_->TimerTick(timer);
+    }
+    now_ = std::max(now_, target);
+}
+
+void HeadlessHost::PlaySound(const std::string& path)
+{
+    if (OnSound)
+        OnSound(path);
+}
+
+void HeadlessHost::ProgramEnded()
+{
+    timers_.clear();
+    if (OnEnded)
+        OnEnded();
+}
+
+void HeadlessHost::ReportRuntimeError(const RuntimeError& error)
+{
+    if (OnRuntimeError)
+        OnRuntimeError(error);
+}
+
+// Without a display there are no font metrics: a caption is taken as 0.52 em
+// a character, about the average of the serif face the labels use.
+Single HeadlessHost::TextWidth(const Font& font, const std::string& text)
+{
+    const Single emTwips = font.Size * 20.0f;
+    return static_cast<Single>(Utf8Length(text)) * emTwips * 0.52f;
+}
+
+}  // namespace tk::headless

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit/Host.h"
+
+namespace tk {
+class Application;
+}
+
+namespace tk::headless {
+
+// Thrown out of a modal wait when the script driving the program has no more
+// input: nothing is left to close the window.
+struct ScriptEnded {};
+
+// The headless face: no display, a virtual clock in milliseconds, windows
+// with a fixed frame, and every message box, sound and error recorded for the
+// caller. Message boxes are acknowledged at once.
+class HeadlessHost : public Host {
+public:
+    // The frame around every window's client area: a 4-pixel border each
+    // side, a 23-pixel title bar and a 20-pixel menu bar.
+    static constexpr Single FrameWidth = 120;
+    static constexpr Single FrameHeight = 765;
+
+    explicit HeadlessHost(std::string applicationFolder);
+
+    void Attach(Application& app) { app_ = &app; }
+
+    // The virtual clock.
+    std::int64_t Now() const { return now_; }
+    // Moves the clock on by `milliseconds`, firing every timer that falls
+    // due on the way in time order, a fire due exactly at the new time
+    // included.
+    void Advance(std::int64_t milliseconds);
+
+    // Runs one step of the script while a modal window waits; returns false
+    // when the script has ended.
+    std::function<bool()> Pump;
+
+    // What the program did, reported as it happens.
+    std::function<void(const std::string& path)> OnSound;
+    std::function<void(const MessageBoxRequest&)> OnMessageBox;
+    std::function<void(const RuntimeError&)> OnRuntimeError;
+    std::function<void()> OnEnded;
+
+    // Host
+    std::string ApplicationFolder() const override { return folder_; }
+    void FormLoaded(Form& form) override;
+    void FormShown(Form& form) override;
+    void FormUnloaded(Form& form) override;
+    void RunModal(Form& form) override;
+    void MessageBox(const MessageBoxRequest& request) override;
+    void TimerChanged(Timer& timer) override;
+    void PlaySound(const std::string& path) override;
+    void Refresh() override {}
+    void ProgramEnded() override;
+    void ReportRuntimeError(const RuntimeError& error) override;
+    Single TextWidth(const Font& font, const std::string& text) override;
+
+private:
+    struct Scheduled {
+        Timer* timer;
+        std::int64_t due;
+        std::uint64_t order;  // earlier scheduling first among equal due times
+    };
+
+    std::string folder_;
+    Application* app_ = nullptr;
+    std::int64_t now_ = 0;
+    std::uint64_t nextOrder_ = 0;
+    std::vector<Scheduled> timers_;
+};
+
+}  // namespace tk::headless
