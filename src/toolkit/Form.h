@@ -14,6 +14,7 @@ class Application;
 class Timer;
 
 enum class MousePointer { Default = 0, Custom = 99 };
+enum class StartUpPosition { WindowsDefault, CenterOwner };
 
 // A top-level window. Its Left/Top/Width/Height are the outer rectangle
 // (frame, title bar and menu bar included); ScaleWidth and ScaleHeight are
@@ -32,7 +33,10 @@ public:
     Picture MouseIcon;
     Picture Icon;
     bool KeyPreview = false;
+    // A sizable window has a resizable frame with minimise and maximise
+    // buttons; a fixed one keeps its design size.
     bool Sizable = true;
+    tk::StartUpPosition StartUpPosition = tk::StartUpPosition::WindowsDefault;
 
     // Client area, twips. Width and Height of the outer rectangle are the
     // client size plus the frame, which the face that shows the window
@@ -67,8 +71,8 @@ public:
     virtual void Form_KeyDown(int& KeyCode, int Shift) { (void)KeyCode, (void)Shift; }
     virtual void Form_KeyPress(int& KeyAscii) { (void)KeyAscii; }
 
-    // Every control of the window, in design order, panels' children
-    // included.
+    // Every control of the window, front to back, panels' children after
+    // their panel.
     std::vector<Control*> AllControls() const;
 
 protected:

@@ -18,7 +18,7 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::
 
 }  // namespace
 
-Picture Picture::Load(std::span<const std::uint8_t> bytes)
+Picture Picture::Load(std::span<const std::uint8_t> bytes, int resourceId)
 {
     PictureType type = PictureType::None;
     PixelImage pixels;
@@ -39,7 +39,7 @@ Picture Picture::Load(std::span<const std::uint8_t> bytes)
         throw RuntimeError(Err::InvalidPicture);
     }
     Picture picture;
-    picture.data_ = std::make_shared<const Data>(Data{type, std::move(pixels), {bytes.begin(), bytes.end()}});
+    picture.data_ = std::make_shared<const Data>(Data{type, std::move(pixels), {bytes.begin(), bytes.end()}, resourceId});
     return picture;
 }
 
