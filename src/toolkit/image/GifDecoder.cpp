@@ -170,6 +170,7 @@ void DecodeLzw(const std::vector<std::uint8_t>& data, int minCodeSize, PixelSink
         if (code == clear) {
             width = minCodeSize + 1;
             next = end + 1;
+            previous = -1;
             continue;
         }
         if (code == end) {

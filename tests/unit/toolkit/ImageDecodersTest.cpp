@@ -194,8 +194,12 @@ Bytes MakeGif(const GifSpec& spec)
     Append(out, ColorTable(spec.global));
     // A comment first: extensions the decoder has no use for are skipped.
     Append(out, {0x21, 0xFE, 3, 'h', 'i', '!', 0});
+    // With no transparent index the control block still names index 1, but
+    // with its flag off.
     if (spec.transparent >= 0) {
         Append(out, {0x21, 0xF9, 4, 0x01, 0, 0, static_cast<std::uint8_t>(spec.transparent), 0});
+    } else {
+        Append(out, {0x21, 0xF9, 4, 0x00, 0, 0, 1, 0});
     }
     out.push_back(0x2C);
     Put16(out, spec.left);
@@ -308,7 +312,7 @@ TEST(GifDecoder, HandWrittenCodeStreams)
     const Case cases[] = {
         {"literals", {{4, 3}, {1, 3}, {2, 3}, {5, 3}}, {1, 2}},
         {"no leading clear", {{1, 3}, {2, 3}, {5, 3}}, {1, 2}},
-        {"code not yet in the table", {{4, 3}, {0, 3}, {6, 3}, {5, 3}}, {0, 0, 0}},
+        {"code not yet in the table", {{4, 3}, {3, 3}, {6, 3}, {5, 3}}, {3, 3, 3}},
         {"width grows after entry 7", {{4, 3}, {1, 3}, {2, 3}, {3, 3}, {0, 4}, {5, 4}}, {1, 2, 3, 0}},
         {"table strings", {{4, 3}, {1, 3}, {2, 3}, {6, 3}, {6, 4}, {5, 4}}, {1, 2, 1, 2, 1, 2}},
         {"clear resets the width", {{1, 3}, {2, 3}, {3, 3}, {4, 4}, {0, 3}, {5, 3}}, {1, 2, 3, 0}},
