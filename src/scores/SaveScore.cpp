@@ -1,0 +1,40 @@
+#include <algorithm>
+#include <optional>
+
+#include "common/Module1.h"
+#include "scores/ScoreFile.h"
+#include "toolkit/Application.h"
+
+namespace {
+
+// Only the first ten records are the table; any after them are never
+// compared or replaced.
+constexpr int TablePlaces = 10;
+
+}  // namespace
+
+// Enters Score under Name: it takes the place of the first of the top ten
+// it strictly beats, and the entries below do not move down. An empty file
+// takes it as its first record; otherwise the file never grows.
+void Module1::SaveScore(const std::string& Name)
+{
+    // The name is kept for the table's highlight even if saving fails.
+    PlayerName = Name;
+    try {
+        scores::ScoreFile file(scores::PathIn(App().Path()), scores::ScoreFile::Access::ReadWrite);
+        const tk::Integer count = scores::RecordCount(file.Length());
+        std::optional<tk::Integer> slot;
+        if (count == 0)
+            slot = 1;
+        const int compared = std::min<int>(count.value(), TablePlaces);
+        for (int i = 1; i <= compared && !slot; ++i) {
+            if (Score > file.Read(i).Score)
+                slot = i;
+        }
+        if (slot)
+            file.Write(*slot, {scores::FitName(PlayerName), Score});
+        file.Close();
+    } catch (const tk::RuntimeError&) {
+        App().MsgBox(std::string(scores::ErrorPrompt), tk::MsgBoxIcon::Information, std::string(scores::ErrorTitle));
+    }
+}

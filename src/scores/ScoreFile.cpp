@@ -1,0 +1,280 @@
+#include "scores/ScoreFile.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "toolkit/RuntimeError.h"
+
+namespace scores {
+
+namespace {
+
+// The characters of Windows-1252 bytes 0x80 to 0x9F. The five bytes the code
+// page leaves unassigned stand for the control character of the same number.
+constexpr std::array<char32_t, 32> HighBytes{
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+constexpr char32_t NoCharacter = 0xFFFFFFFF;
+
+// The code point starting at `pos`, moving `pos` past it; NoCharacter, past
+// one byte, for anything that is not well-formed UTF-8.
+char32_t NextCodePoint(std::string_view text, std::size_t& pos)
+{
+    const auto lead = static_cast<unsigned char>(text[pos++]);
+    if (lead < 0x80)
+        return lead;
+    int length = 0;
+    char32_t cp = 0;
+    char32_t least = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, cp = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, cp = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, cp = lead & 0x07, least = 0x10000;
+    } else {
+        return NoCharacter;
+    }
+    std::size_t next = pos;
+    for (int i = 1; i < length; ++i, ++next) {
+        if (next >= text.size() || (static_cast<unsigned char>(text[next]) & 0xC0) != 0x80)
+            return NoCharacter;
+        cp = (cp << 6) | (static_cast<unsigned char>(text[next]) & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return NoCharacter;
+    pos = next;
+    return cp;
+}
+
+char ByteOf(char32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return static_cast<char>(cp);
+    for (std::size_t i = 0; i < HighBytes.size(); ++i) {
+        if (HighBytes[i] == cp)
+            return static_cast<char>(0x80 + i);
+    }
+    return '?';
+}
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+[[noreturn]] void RaiseFor(int error)
+{
+    switch (error) {
+    case ENOENT: tk::Raise(tk::Err::FileNotFound);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case EWOULDBLOCK: tk::Raise(tk::Err::PermissionDenied);
+    case ENOSPC:
+    case EDQUOT: tk::Raise(tk::Err::DiskFull);
+    case EIO: tk::Raise(tk::Err::DeviceIOError);
+    default: tk::Raise(tk::Err::PathFileAccessError);
+    }
+}
+
+// Another game saving holds the file for a few milliseconds; one that keeps
+// it far longer is stuck, and waiting on it would hang this one too.
+constexpr auto LockPatience = std::chrono::seconds(2);
+constexpr auto LockRetry = std::chrono::milliseconds(10);
+
+void Lock(int fd, int operation)
+{
+    const auto deadline = std::chrono::steady_clock::now() + LockPatience;
+    while (::flock(fd, operation | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            RaiseFor(errno);
+        if (std::chrono::steady_clock::now() >= deadline)
+            tk::Raise(tk::Err::PermissionDenied);
+        std::this_thread::sleep_for(LockRetry);
+    }
+}
+
+off_t OffsetOf(tk::Integer recordNumber)
+{
+    return static_cast<off_t>(recordNumber.value() - 1) * static_cast<off_t>(RecordBytes);
+}
+
+}  // namespace
+
+std::string ScoreRecord::NameText() const
+{
+    return FromWindows1252(std::string_view(reinterpret_cast<const char*>(Name.data()), Name.size()));
+}
+
+std::string ToWindows1252(std::string_view utf8)
+{
+    std::string bytes;
+    for (std::size_t pos = 0; pos < utf8.size();)
+        bytes += ByteOf(NextCodePoint(utf8, pos));
+    return bytes;
+}
+
+std::string FromWindows1252(std::string_view bytes)
+{
+    std::string utf8;
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        AppendUtf8(utf8, byte >= 0x80 && byte < 0xA0 ? HighBytes[byte - 0x80] : byte);
+    }
+    return utf8;
+}
+
+NameField FitName(std::string_view utf8)
+{
+    NameField field;
+    field.fill(' ');
+    const std::string bytes = ToWindows1252(utf8);
+    for (std::size_t i = 0; i < field.size() && i < bytes.size(); ++i)
+        field[i] = static_cast<std::uint8_t>(bytes[i]);
+    return field;
+}
+
+RecordBytesArray EncodeRecord(const ScoreRecord& record)
+{
+    RecordBytesArray bytes{};
+    std::copy(record.Name.begin(), record.Name.end(), bytes.begin());
+    const auto score = static_cast<std::uint32_t>(record.Score.value());
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[NameBytes + i] = static_cast<std::uint8_t>(score >> (8 * i));
+    return bytes;
+}
+
+ScoreRecord DecodeRecord(const RecordBytesArray& bytes)
+{
+    ScoreRecord record{};
+    std::copy(bytes.begin(), bytes.begin() + NameBytes, record.Name.begin());
+    std::uint32_t score = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        score |= static_cast<std::uint32_t>(bytes[NameBytes + i]) << (8 * i);
+    record.Score = static_cast<std::int32_t>(score);
+    return record;
+}
+
+tk::Integer RecordCount(std::int64_t length)
+{
+    return tk::Integer(length / static_cast<std::int64_t>(RecordBytes));
+}
+
+std::string PathIn(const std::string& folder)
+{
+    return folder + "/" + std::string(FileName);
+}
+
+std::int64_t FileLength(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        RaiseFor(errno);
+    if (!S_ISREG(info.st_mode))
+        tk::Raise(tk::Err::PathFileAccessError);
+    return info.st_size;
+}
+
+ScoreFile::Descriptor::~Descriptor()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+ScoreFile::ScoreFile(const std::string& path, Access access)
+{
+    // Opened without blocking so that a pipe or device under the file's name
+    // is turned away instead of waiting for a writer.
+    const int flags = (access == Access::Read ? O_RDONLY : O_RDWR | O_CREAT) | O_CLOEXEC | O_NONBLOCK;
+    do {
+        handle_.fd = ::open(path.c_str(), flags, 0666);
+    } while (handle_.fd < 0 && errno == EINTR);
+    if (handle_.fd < 0)
+        RaiseFor(errno);
+
+    struct stat info {};
+    if (::fstat(handle_.fd, &info) != 0)
+        RaiseFor(errno);
+    if (!S_ISREG(info.st_mode))
+        tk::Raise(tk::Err::PathFileAccessError);
+    if (::fcntl(handle_.fd, F_SETFL, ::fcntl(handle_.fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        RaiseFor(errno);
+
+    Lock(handle_.fd, access == Access::Read ? LOCK_SH : LOCK_EX);
+}
+
+std::int64_t ScoreFile::Length() const
+{
+    struct stat info {};
+    if (::fstat(handle_.fd, &info) != 0)
+        RaiseFor(errno);
+    return info.st_size;
+}
+
+ScoreRecord ScoreFile::Read(tk::Integer recordNumber) const
+{
+    RecordBytesArray bytes{};
+    const off_t offset = OffsetOf(recordNumber);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(handle_.fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            RaiseFor(errno);
+        if (got == 0)
+            tk::Raise(tk::Err::InputPastEndOfFile);
+        done += static_cast<std::size_t>(got);
+    }
+    return DecodeRecord(bytes);
+}
+
+void ScoreFile::Write(tk::Integer recordNumber, const ScoreRecord& record)
+{
+    const RecordBytesArray bytes = EncodeRecord(record);
+    const off_t offset = OffsetOf(recordNumber);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::pwrite(handle_.fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            RaiseFor(errno);
+        if (put == 0)
+            tk::Raise(tk::Err::DeviceIOError);
+        done += static_cast<std::size_t>(put);
+    }
+    if (::fsync(handle_.fd) != 0)
+        RaiseFor(errno);
+}
+
+void ScoreFile::Close()
+{
+    const int fd = handle_.fd;
+    handle_.fd = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        RaiseFor(errno);
+}
+
+}  // namespace scores

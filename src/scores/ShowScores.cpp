@@ -1,0 +1,42 @@
+#include <algorithm>
+
+#include "common/Module1.h"
+#include "scores/FrmScores.h"
+#include "scores/ScoreFile.h"
+#include "toolkit/Application.h"
+
+// A fresh high-score window with a row for each of the file's first ten
+// records. Rows no record reaches keep their design captions. A row holding
+// the player's name and score turns white and brings the marker beside it;
+// the marker shows only once some row did. On a failure the rows filled so
+// far stay, and the marker keeps its place and its design visibility.
+std::unique_ptr<FrmScores> Module1::ShowScores()
+{
+    auto window = std::make_unique<FrmScores>(App());
+    App().Load(*window);
+    try {
+        const std::string path = scores::PathIn(App().Path());
+        // The length is taken before the open, so a missing file fails here
+        // instead of being created.
+        const std::int64_t length = scores::FileLength(path);
+        scores::ScoreFile file(path, scores::ScoreFile::Access::Read);
+        const tk::Integer count = scores::RecordCount(length);
+        const scores::NameField player = scores::FitName(PlayerName);
+        const int shown = std::min(count.value(), static_cast<std::int16_t>(window->Label2.Count()));
+        for (int i = 1; i <= shown; ++i) {
+            const scores::ScoreRecord record = file.Read(i);
+            tk::Label& row = window->Label2(i - 1);
+            row.Caption(std::to_string(i) + "." + record.NameText() + " -- " + tk::Str(record.Score));
+            if (record.Name == player && record.Score == Score) {
+                window->Image1.Top(row.Top());
+                row.ForeColor = FrmScoresDesign::Highlight;
+                EntryMarked = true;
+            }
+        }
+        window->Image1.Visible(EntryMarked);
+        file.Close();
+    } catch (const tk::RuntimeError&) {
+        App().MsgBox(std::string(scores::ErrorPrompt), tk::MsgBoxIcon::Information, std::string(scores::ErrorTitle));
+    }
+    return window;
+}
