@@ -688,7 +688,7 @@ TEST(ImageDecoders, SingleByteDamageNeverEscapes)
 
 // ---- Picture::Load ----------------------------------------------------------
 
-TEST(Picture, LoadsEachFormatAndKeepsItsBytes)
+TEST(PictureLoad, LoadsEachFormatAndKeepsItsBytes)
 {
     const std::pair<Bytes, tk::PictureType> cases[] = {
         {MakeGif(TransparentGif()), tk::PictureType::Gif},
@@ -708,7 +708,7 @@ TEST(Picture, LoadsEachFormatAndKeepsItsBytes)
     EXPECT_EQ(tk::Picture::Load(Bmp24()).Pixels().argb, (std::vector<std::uint32_t>{kRed, kGreen, kBlue, kWhite}));
 }
 
-TEST(Picture, CopiesShareOnePicture)
+TEST(PictureLoad, CopiesShareOnePicture)
 {
     const tk::Picture empty;
     EXPECT_FALSE(empty);
@@ -728,7 +728,7 @@ TEST(Picture, CopiesShareOnePicture)
     EXPECT_FALSE(empty == first);
 }
 
-TEST(Picture, BadDataIsInvalidPicture)
+TEST(PictureLoad, BadDataIsInvalidPicture)
 {
     Bytes truncatedGif = MakeGif(TransparentGif());
     truncatedGif.resize(truncatedGif.size() / 2);
