@@ -1,10 +1,12 @@
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "ScoresFixture.h"
+#include "scores/ScoreFile.h"
 
 using SaveScore = ScoresFixture;
 
@@ -128,4 +130,16 @@ TEST_F(SaveScore, AFileLockedByAnotherGameIsLeftAlone)
     ::close(other);
     EXPECT_EQ(messageBoxes.size(), 1u);
     EXPECT_EQ(ReadScores(), TopTen());
+}
+
+// Whatever byte a name field holds, the table shows a character that saves
+// back as that same byte.
+TEST(Windows1252, EveryByteReadsAndWritesBackAsItself)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        const std::string text = scores::FromWindows1252(one);
+        EXPECT_EQ(scores::ToWindows1252(text), one) << "byte " << byte;
+    }
+    EXPECT_EQ(scores::FromWindows1252("\x80\x92\x9F\xE9"), "\u20ac\u2019\u0178\u00e9");
 }
