@@ -1,1 +1,34 @@
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "replay/Driver.h"
+
+namespace {
+
+constexpr std::string_view Usage = "usage: kavrel-replay [--app-dir DIR] < script.txt > trace.jsonl\n";
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string appFolder = ".";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--app-dir" && i + 1 < argc) {
+            appFolder = argv[++i];
+        } else {
+            std::cerr << "kavrel-replay: unknown option '" << arg << "'\n" << Usage;
+            return 2;
+        }
+    }
+    std::ios::sync_with_stdio(false);
+    replay::Driver driver(appFolder, std::cin, std::cout);
+    driver.Start();
+    std::string error;
+    const int status = driver.Play(error);
+    std::cout.flush();
+    if (status != 0)
+        std::cerr << error << '\n';
+    return status;
+}

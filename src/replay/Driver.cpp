@@ -1,0 +1,106 @@
+#include "replay/Driver.h"
+
+#include <limits>
+
+#include "replay/Snapshot.h"
+#include "scores/FrmName.h"
+#include "scores/FrmScores.h"
+
+namespace replay {
+
+Driver::Driver(std::string appFolder, std::istream& script, std::ostream& trace)
+    : host_(std::move(appFolder)), app_(host_), program_(app_), reader_(script), trace_(trace)
+{
+    host_.Attach(app_);
+    host_.Pump = [this] { return Step(); };
+    host_.OnSound = [this](const std::string& path) { trace_.Sound(path); };
+    host_.OnMessageBox = [this](const tk::MessageBoxRequest& request) { trace_.MessageBox(request); };
+    host_.OnRuntimeError = [this](const tk::RuntimeError& error) { trace_.Error(error); };
+    host_.OnEnded = [this] { trace_.End(); };
+}
+
+void Driver::Start()
+{
+    program_.Start();
+}
+
+int Driver::Play(std::string& error)
+{
+    try {
+        while (!app_.Ended() && Step()) {
+        }
+    } catch (const ScriptError& unreadable) {
+        error = unreadable.what();
+        return 2;
+    } catch (const tk::headless::ScriptEnded&) {
+        // The script ran out while a modal window waited.
+    }
+    return 0;
+}
+
+bool Driver::Step()
+{
+    const std::optional<Command> command = reader_.Next();
+    if (!command)
+        return false;
+    Execute(*command);
+    return true;
+}
+
+void Driver::Execute(const Command& command)
+{
+    if (command.verb == Verb::Dump) {
+        trace_.Write(Snapshot(program_, host_.Now()));
+        return;
+    }
+    if (command.verb == Verb::Advance) {
+        // The clock stops at the largest time it can hold.
+        const auto room = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() - host_.Now());
+        host_.Advance(static_cast<std::int64_t>(std::min(command.milliseconds, room)));
+        return;
+    }
+    if (!Deliver(command))
+        trace_.Ignored(command.line);
+}
+
+bool Driver::Deliver(const Command& command)
+{
+    frmGame& game = program_.game;
+    tk::Form* active = app_.ActiveForm();
+    switch (command.verb) {
+    case Verb::KeyDown: return app_.KeyDown(game, command.code);
+    case Verb::KeyPress: return app_.KeyPress(game, command.code);
+    case Verb::MouseMove: return app_.MouseMove(game, command.x, command.y);
+    case Verb::Click: return app_.Click(game);
+    case Verb::Resize:
+        return app_.Resize(game, static_cast<tk::Single>(command.width), static_cast<tk::Single>(command.height));
+    case Verb::Close: return active && app_.Close(*active);
+    case Verb::Menu:
+        if (command.name == "mnuMouse")
+            return app_.ChooseMenu(game, game.mnuMouse);
+        if (command.name == "mnukey")
+            return app_.ChooseMenu(game, game.mnukey);
+        return app_.ChooseMenu(game, game.mnuABT);
+    case Verb::Type:
+        if (auto* name = dynamic_cast<FrmName*>(active))
+            return app_.Type(name->Text1, command.text);
+        return false;
+    case Verb::Button:
+        if (command.name == "CmdSave")
+            return app_.PressButton(game.CmdSave);
+        if (command.name == "CmdReplay")
+            return app_.PressButton(game.CmdReplay);
+        if (command.name == "CmdExit")
+            return app_.PressButton(game.CmdExit);
+        if (auto* name = dynamic_cast<FrmName*>(active))
+            return app_.PressButton(name->Command1);
+        if (auto* scores = dynamic_cast<FrmScores*>(active))
+            return app_.PressButton(scores->Command1);
+        return false;
+    case Verb::Advance:
+    case Verb::Dump: break;
+    }
+    return false;
+}
+
+}  // namespace replay

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "game/Program.h"
+#include "replay/ScriptReader.h"
+#include "replay/TraceWriter.h"
+#include "toolkit/Application.h"
+#include "toolkit/headless/HeadlessHost.h"
+
+namespace replay {
+
+// Runs the game headless from a script: starts it at virtual time 0, then
+// feeds it one command at a time and traces what it does.
+class Driver {
+public:
+    Driver(std::string appFolder, std::istream& script, std::ostream& trace);
+
+    // Creates and shows the game window at virtual time 0.
+    void Start();
+    // Runs the script to its end, or until the program ends. Returns the exit
+    // status: 0, or 2 for an unreadable line, whose reason is put in `error`.
+    int Play(std::string& error);
+
+    Program& Game() { return program_; }
+    tk::headless::HeadlessHost& Host() { return host_; }
+
+private:
+    // Reads and runs the next command; false at the end of the script.
+    bool Step();
+    void Execute(const Command& command);
+    // Whether a person could deliver the command now; it has run if so.
+    bool Deliver(const Command& command);
+
+    tk::headless::HeadlessHost host_;
+    tk::Application app_;
+    Program program_;
+    ScriptReader reader_;
+    TraceWriter trace_;
+};
+
+}  // namespace replay

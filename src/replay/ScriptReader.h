@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace replay {
+
+enum class Verb { Advance, KeyDown, KeyPress, MouseMove, Click, Menu, Button, Type, Close, Resize, Dump };
+
+// One script line read into a command. Only the fields of its verb are set.
+struct Command {
+    Verb verb = Verb::Dump;
+    std::uint64_t milliseconds = 0;   // advance
+    int code = 0;                     // keydown, keypress
+    float x = 0, y = 0;               // mousemove
+    std::string name;                 // menu, button
+    std::string text;                 // type
+    std::uint32_t width = 0, height = 0;  // resize
+    // The line as written, trailing CR dropped: what an ignored input reports.
+    std::string line;
+};
+
+// A line that cannot be read; what() is the reason.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads one line (without its newline). Returns nothing for a line that is
+// skipped (blank, white space only, or a comment); throws ScriptError for a
+// line that cannot be read.
+std::optional<Command> ReadLine(std::string_view line);
+
+// Reads a script command by command, skipping blank and comment lines.
+class ScriptReader {
+public:
+    explicit ScriptReader(std::istream& in) : in_(in) {}
+
+    // The next command, or nothing at the end of the script. An unreadable
+    // line throws ScriptError with "line N: reason".
+    std::optional<Command> Next();
+
+private:
+    std::istream& in_;
+    int lineNumber_ = 0;
+};
+
+}  // namespace replay

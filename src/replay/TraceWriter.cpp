@@ -1,0 +1,82 @@
+#include "replay/TraceWriter.h"
+
+#include "common/SoundEffects.h"
+
+namespace replay {
+
+namespace {
+
+Json Event(std::string_view name)
+{
+    Json event;
+    event.BeginObject().Key("event").String(name);
+    return event;
+}
+
+std::string_view IconName(tk::MsgBoxIcon icon)
+{
+    switch (icon) {
+    case tk::MsgBoxIcon::Information: return "information";
+    case tk::MsgBoxIcon::Critical: return "critical";
+    case tk::MsgBoxIcon::None: break;
+    }
+    return "none";
+}
+
+}  // namespace
+
+void TraceWriter::Write(const Json& event)
+{
+    out_ << event.Text() << '\n';
+    out_.flush();
+}
+
+void TraceWriter::Sound(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    Json event = Event("sound");
+    event.Key("effect");
+    std::size_t effect = 0;
+    while (effect < SoundEffectFiles.size() && SoundEffectFiles[effect] != file)
+        ++effect;
+    if (effect < SoundEffectFiles.size())
+        event.Integer(static_cast<std::int64_t>(effect));
+    else
+        event.Null();
+    event.Key("file").String(file).EndObject();
+    Write(event);
+}
+
+void TraceWriter::MessageBox(const tk::MessageBoxRequest& request)
+{
+    Json event = Event("msgbox");
+    event.Key("title").String(request.Title);
+    event.Key("text").String(request.Prompt);
+    event.Key("icon").String(IconName(request.Icon)).EndObject();
+    Write(event);
+}
+
+void TraceWriter::Ignored(std::string_view line)
+{
+    Json event = Event("ignored");
+    event.Key("command").String(line).EndObject();
+    Write(event);
+}
+
+void TraceWriter::Error(const tk::RuntimeError& error)
+{
+    Json event = Event("error");
+    event.Key("number").Integer(error.Number());
+    event.Key("text").String(error.Description()).EndObject();
+    Write(event);
+}
+
+void TraceWriter::End()
+{
+    Json event = Event("end");
+    event.EndObject();
+    Write(event);
+}
+
+}  // namespace replay

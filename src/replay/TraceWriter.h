@@ -1,0 +1,31 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "replay/Json.h"
+#include "toolkit/Host.h"
+#include "toolkit/RuntimeError.h"
+
+namespace replay {
+
+// Prints the trace: one JSON object a line, each event at once.
+class TraceWriter {
+public:
+    explicit TraceWriter(std::ostream& out) : out_(out) {}
+
+    void Write(const Json& event);
+
+    // A wave file started; `path` is the full path the game played.
+    void Sound(std::string_view path);
+    void MessageBox(const tk::MessageBoxRequest& request);
+    void Ignored(std::string_view line);
+    void Error(const tk::RuntimeError& error);
+    void End();
+
+private:
+    std::ostream& out_;
+};
+
+}  // namespace replay
