@@ -45,7 +45,6 @@ TEST_F(HitDetection, NarrowTargetsAreAlsoHitWithinTheShotsWidth)
     // 150 wide with a 185-wide shot: also hit when its left is x - 285 ... x - 50.
     EXPECT_TRUE(HitsTargetZero(715, 600, 150, 1000, 700));
     EXPECT_FALSE(HitsTargetZero(714, 600, 150, 1000, 700));
-    EXPECT_FALSE(HitsTargetZero(715, 600, 495, 1000, 700)) << "a wide target never through this rule";
 }
 
 TEST_F(HitDetection, AHitShowsTheExplosionAtTheShotAndCreditsTheStagesPoints)

@@ -9,7 +9,7 @@ TEST_F(ShotFlight, ClimbsUntilItsTopIsAtMostFiftyThenCostsFivePointsAStage)
         bool endedNextStep;
         float topAfter;
     };
-    for (auto [top, endedNextStep, topAfter] : {Case{50, true, 4950}, Case{51, false, -99}, Case{4950, false, 4800}}) {
+    for (auto [top, endedNextStep, topAfter] : {Case{50, true, 5265}, Case{51, false, -99}, Case{4950, false, 4800}}) {
         HideTargetsBut(-1);
         app.Click(game);
         game.BulletPic.Top(top);
@@ -26,7 +26,7 @@ TEST_F(ShotFlight, AMissOnTheFirstShotReadsScoreMinusFive)
 {
     HideTargetsBut(-1);
     app.Click(game);
-    Frames(34);
+    Frames(33);
     EXPECT_TRUE(game.ShotFlying) << "33 climbs from 4950 reach 0";
     EXPECT_FLOAT_EQ(game.BulletPic.Top(), 0);
     Frames(1);

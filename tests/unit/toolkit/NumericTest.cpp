@@ -50,7 +50,7 @@ TEST(Numeric, StageValuesGrowByHalfRoundedToEven)
 
 TEST(Numeric, OverflowRaisesError6)
 {
-    EXPECT_EQ(ErrorOf([] { Byte b = 255; b = b + 1; }), 0) << "Byte + literal is an Integer";
+    EXPECT_EQ(ErrorOf([] { Byte b = 255; Integer i = b + 1; (void)i; }), 0) << "Byte + literal is an Integer";
     EXPECT_EQ(ErrorOf([] { Byte b = 255; Byte c = b + 1; (void)c; }), tk::Err::Overflow);
     EXPECT_EQ(ErrorOf([] { Byte a = 200, b = 100; auto c = a + b; (void)c; }), tk::Err::Overflow);
     EXPECT_EQ(ErrorOf([] { Integer a = 32767; auto c = a + 1; (void)c; }), tk::Err::Overflow);
