@@ -11,7 +11,33 @@ constexpr std::int16_t BackStyleDefault = 0;
 constexpr std::int16_t AccelerationDefault = 10;
 constexpr std::int32_t MaskColorDefault = 0;
 
+struct MemberDescription {
+    std::string_view member;
+    std::string_view description;
+};
+
+constexpr MemberDescription Descriptions[] = {
+    {"BackColor", "Returns/sets the background color used to display text and graphics in an object."},
+    {"Enabled", "Returns/sets a value that determines whether an object can respond to user-generated events."},
+    {"BackStyle", "Indicates whether a Label or the background of a Shape is transparent or opaque."},
+    {"Refresh", "Forces a complete repaint of a object."},
+    {"Picture", "Returns/sets a graphic to be displayed in a control."},
+    {"MaskColor", "Returns/sets the color that specifies transparent areas in the MaskPicture."},
+    {"MaskPicture",
+     "Returns/sets the picture that specifies the clickable/drawable area of the control when BackStyle is 0 "
+     "(transparent)."},
+};
+
 }  // namespace
+
+std::string_view Bullet::Description(std::string_view member)
+{
+    for (const MemberDescription& entry : Descriptions) {
+        if (entry.member == member)
+            return entry.description;
+    }
+    return {};
+}
 
 Bullet::Bullet(std::string name, int index) : tk::UserControl(std::move(name), index) {}
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "toolkit/Color.h"
 #include "toolkit/Picture.h"
@@ -18,6 +19,10 @@ public:
     static constexpr const char* ProgId = "Kavrel.Bullet";
 
     Bullet(std::string name, int index = -1);
+
+    // The one-line description each public member carries in the control's
+    // published type information; empty for a member without one.
+    static std::string_view Description(std::string_view member);
 
     tk::OleColor BackColor() const;
     void BackColor(tk::OleColor New_BackColor);

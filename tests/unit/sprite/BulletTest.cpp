@@ -176,3 +176,13 @@ TEST(BulletSurface, ShowsAndTakesThePointerOnlyWhereTheMaskDiffersFromTheMaskCol
     EXPECT_EQ(sprite.Composite().argb[1], 0xFFFF0000u) << "opaque: picture over the back colour everywhere";
     EXPECT_EQ(sprite.Composite().argb[5], 0xFFFF0000u);
 }
+
+TEST(BulletProperties, PublishesItsNameAndMemberDescriptions)
+{
+    EXPECT_STREQ(Bullet::ProgId, "Kavrel.Bullet");
+    EXPECT_EQ(Bullet::Description("Refresh"), "Forces a complete repaint of a object.");
+    EXPECT_EQ(Bullet::Description("MaskPicture"),
+              "Returns/sets the picture that specifies the clickable/drawable area of the control when BackStyle is 0 "
+              "(transparent).");
+    EXPECT_EQ(Bullet::Description("Acceleration"), "");
+}
