@@ -1,0 +1,64 @@
+#include "toolkit/qt/FormCanvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "toolkit/Application.h"
+#include "toolkit/Form.h"
+#include "toolkit/qt/Convert.h"
+
+namespace tk::qt {
+
+FormCanvas::FormCanvas(Application& app, Form& form, QWidget* parent) : QWidget(parent), app_(app), form_(&form)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    // The window's own keys come here while no control has the focus; a
+    // click on the window leaves the focus where it is.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void FormCanvas::Detach()
+{
+    form_ = nullptr;
+    Resized = nullptr;
+}
+
+void FormCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (form_)
+        painter_.Paint(painter, *form_);
+    else
+        painter.fillRect(rect(), palette().window());
+}
+
+void FormCanvas::resizeEvent(QResizeEvent*)
+{
+    if (Resized)
+        Resized();
+}
+
+void FormCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    if (form_)
+        app_.MouseMove(*form_, ToTwips(event->position().x()), ToTwips(event->position().y()));
+}
+
+void FormCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        pressed_ = true;
+}
+
+// A click is a left press and release on the client area.
+void FormCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !pressed_)
+        return;
+    pressed_ = false;
+    if (form_ && rect().contains(event->position().toPoint()))
+        app_.Click(*form_);
+}
+
+}  // namespace tk::qt

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "toolkit/qt/FormPainter.h"
+
+namespace tk {
+class Application;
+class Form;
+}  // namespace tk
+
+namespace tk::qt {
+
+// A window's client area: one widget that paints every drawn control and
+// takes the pointer for the window itself, sprites and labels included.
+// Positions reach the core in twips.
+class FormCanvas : public QWidget {
+public:
+    FormCanvas(Application& app, Form& form, QWidget* parent);
+
+    // Runs on every change of size, before anything is painted at it.
+    std::function<void()> Resized;
+
+    // The window's form is gone: paint nothing, deliver nothing.
+    void Detach();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Application& app_;
+    Form* form_;
+    FormPainter painter_;
+    bool pressed_ = false;
+};
+
+}  // namespace tk::qt

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace tk {
+class Form;
+struct Menu;
+struct MenuItem;
+}  // namespace tk
+
+namespace tk::qt {
+
+// A window's menu bar, built from Form::Menus. The core owns the check
+// marks: a chosen item gets its mark back from the core before `choose`
+// runs, and Sync shows whatever the handler made of it.
+class FormMenus {
+public:
+    FormMenus(QMenuBar& bar, const Form& form, std::function<void(MenuItem&)> choose);
+
+    // Captions, check marks, enabled and visible states from the core.
+    void Sync();
+    // The window's form is gone: no item reaches it any more.
+    void Detach();
+    QAction* Action(const MenuItem& item) const;
+
+private:
+    std::vector<std::pair<const Menu*, QMenu*>> menus_;
+    std::vector<std::pair<MenuItem*, QAction*>> items_;
+};
+
+}  // namespace tk::qt

@@ -1,0 +1,185 @@
+#include "toolkit/qt/FormWindow.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPixmap>
+
+#include "toolkit/Application.h"
+#include "toolkit/qt/ChildWidgets.h"
+#include "toolkit/qt/Convert.h"
+#include "toolkit/qt/FormCanvas.h"
+#include "toolkit/qt/FormMenus.h"
+#include "toolkit/qt/KeyMap.h"
+
+namespace tk::qt {
+
+FormWindow::FormWindow(Application& app, Form& form)
+    : app_(app), form_(&form), canvas_(new FormCanvas(app, form, this))
+{
+    setObjectName(ToQString(form.Name()));
+    setCentralWidget(canvas_);
+    canvas_->Resized = [this] { ClientResized(); };
+    canvas_->installEventFilter(this);
+    installEventFilter(this);
+    // A fixed window offers only its close box.
+    if (!form.Sizable)
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
+    menus_ = std::make_unique<FormMenus>(*menuBar(), form, [this](MenuItem& item) {
+        if (form_)
+            app_.ChooseMenu(*form_, item);
+    });
+    if (form.Menus.empty())
+        menuBar()->hide();
+    widgets_ = std::make_unique<ChildWidgets>(app, form, *canvas_, *this);
+    // Until the window is mapped its frame is known only as far as the menu
+    // bar; the windowing system's border follows once it is shown.
+    form.SetFrameSize(0, ToTwips(MenuBarHeight()));
+    Sync();
+}
+
+FormWindow::~FormWindow() = default;
+
+int FormWindow::MenuBarHeight() const
+{
+    return menuBar()->isVisibleTo(this) ? menuBar()->sizeHint().height() : 0;
+}
+
+void FormWindow::Open(const QWidget* owner, bool modal)
+{
+    if (isVisible()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    Sync();
+    setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    const QSize outer(ToPixels(form_->ScaleWidth()), ToPixels(form_->ScaleHeight()) + MenuBarHeight());
+    if (form_->Sizable)
+        resize(outer);
+    else
+        setFixedSize(outer);
+    if (owner && form_->StartUpPosition == StartUpPosition::CenterOwner) {
+        // The owner's border stands in for this window's, not yet drawn.
+        const QSize border = owner->frameGeometry().size() - owner->geometry().size();
+        const QSize framed = outer + border;
+        move(owner->frameGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2));
+    }
+    show();
+    raise();
+    activateWindow();
+    if (QWidget* first = widgets_->FirstInTabOrder())
+        first->setFocus();
+    else
+        canvas_->setFocus();
+}
+
+void FormWindow::Sync()
+{
+    if (!form_)
+        return;
+    const QString title = ToQString(form_->Caption);
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    if (!(shownIcon_ == form_->Icon)) {
+        shownIcon_ = form_->Icon;
+        setWindowIcon(shownIcon_ ? QIcon(QPixmap::fromImage(ToQImage(shownIcon_.Pixels()))) : QIcon());
+    }
+    if (shownPointer_ != form_->MousePointer) {
+        shownPointer_ = form_->MousePointer;
+        // The custom pointer of the game is an invisible one; the menu bar
+        // keeps the normal pointer.
+        if (shownPointer_ == tk::MousePointer::Custom)
+            canvas_->setCursor(Qt::BlankCursor);
+        else
+            canvas_->unsetCursor();
+    }
+    menus_->Sync();
+    widgets_->Sync();
+    if (!form_->Visible() && isVisible())
+        hide();
+    canvas_->update();
+}
+
+void FormWindow::Detach()
+{
+    form_ = nullptr;
+    canvas_->Detach();
+    menus_->Detach();
+    widgets_->Detach();
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !form_)
+        return QMainWindow::eventFilter(watched, event);
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    // Tab moves the focus between controls and is no key of the window's.
+    if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)
+        return false;
+    if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && widgets_->PressDefault())
+        return true;
+    const bool ownKey = watched == canvas_ || watched == this;
+    if (ownKey || form_->KeyPreview)
+        DeliverKey(key);
+    return ownKey;
+}
+
+void FormWindow::DeliverKey(const QKeyEvent& event)
+{
+    const KeyStrokes strokes = TranslateKey(event.key(), event.modifiers(), event.text());
+    if (strokes.keyDown && form_)
+        app_.KeyDown(*form_, *strokes.keyDown);
+    // The key's handler may have unloaded the window.
+    if (strokes.keyPress && form_)
+        app_.KeyPress(*form_, *strokes.keyPress);
+}
+
+// The close box asks the core; the window goes only when the core unloads
+// the form.
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (form_)
+        app_.Close(*form_);
+}
+
+void FormWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    UpdateFrameSize();
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    UpdateFrameSize();
+}
+
+void FormWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    UpdateFrameSize();
+}
+
+void FormWindow::UpdateFrameSize()
+{
+    if (!form_)
+        return;
+    const QSize frame = frameGeometry().size() - canvas_->size();
+    form_->SetFrameSize(ToTwips(frame.width()), ToTwips(frame.height()));
+}
+
+// The frame is brought up to date first: the resize handler reads the outer
+// size.
+void FormWindow::ClientResized()
+{
+    if (!form_)
+        return;
+    UpdateFrameSize();
+    app_.Resize(*form_, ToTwips(canvas_->width()), ToTwips(canvas_->height()));
+}
+
+}  // namespace tk::qt

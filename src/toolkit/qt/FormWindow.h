@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "toolkit/Form.h"
+
+namespace tk {
+class Application;
+}
+
+namespace tk::qt {
+
+class ChildWidgets;
+class FormCanvas;
+class FormMenus;
+
+// The real top-level window of one loaded Form: title, icon, a menu bar built
+// from its menus and a client area (FormCanvas) with the real buttons and
+// text boxes on it. Its size in twips is the Form's client size; the frame
+// around it, menu bar included, is reported as the Form's frame size.
+class FormWindow : public QMainWindow {
+public:
+    FormWindow(Application& app, Form& form);
+    ~FormWindow() override;
+
+    Form* TkForm() const { return form_; }
+    FormCanvas& Canvas() const { return *canvas_; }
+    FormMenus& Menus() const { return *menus_; }
+    ChildWidgets& Widgets() const { return *widgets_; }
+
+    // Shows the window the first time at its design client size, at the
+    // windowing system's place or centred on `owner`; a modal window blocks
+    // every other window of the program.
+    void Open(const QWidget* owner, bool modal);
+    // Brings title, icon, pointer, menus and widgets up to date with the core
+    // and schedules a repaint.
+    void Sync();
+    // The form has been unloaded: from now on the window neither reads it
+    // nor delivers anything to it.
+    void Detach();
+
+protected:
+    // Key preview: the window's keys reach the form even when a button or a
+    // text box has the focus; they then go on to that control.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void DeliverKey(const QKeyEvent& event);
+    void ClientResized();
+    void UpdateFrameSize();
+    int MenuBarHeight() const;
+
+    Application& app_;
+    Form* form_;
+    FormCanvas* canvas_;
+    std::unique_ptr<FormMenus> menus_;
+    std::unique_ptr<ChildWidgets> widgets_;
+    tk::Picture shownIcon_;
+    tk::MousePointer shownPointer_ = tk::MousePointer::Default;
+};
+
+}  // namespace tk::qt

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QImage>
+#include <unordered_map>
+
+#include "toolkit/Color.h"
+#include "toolkit/Numeric.h"
+#include "toolkit/Picture.h"
+
+namespace tk {
+class Control;
+class UserControl;
+}  // namespace tk
+
+namespace tk::qt {
+
+// The QImages a window draws, kept per control and converted again only when
+// what the control shows has changed: every frame step repaints the window,
+// but a sprite's look changes far more rarely than its place.
+class ImageCache {
+public:
+    // The picture a picture holder (image, picture box) shows.
+    const QImage& Picture(const Control& holder, const tk::Picture& picture);
+    // A custom control's composite: its surface cut out by its mask.
+    const QImage& Sprite(const UserControl& sprite);
+
+private:
+    struct Converted {
+        tk::Picture source;
+        QImage image;
+    };
+    // Everything a composite is made from; holding the pictures keeps their
+    // identity from being reused while they are compared.
+    struct SpriteLook {
+        tk::Picture picture;
+        tk::Picture mask;
+        OleColor backColor = 0;
+        OleColor maskColor = 0;
+        std::int16_t backStyle = 0;
+        Single width = 0;
+        Single height = 0;
+        bool operator==(const SpriteLook&) const = default;
+    };
+    struct Composite {
+        SpriteLook look;
+        QImage image;
+    };
+
+    std::unordered_map<const Control*, Converted> pictures_;
+    std::unordered_map<const UserControl*, Composite> sprites_;
+};
+
+}  // namespace tk::qt

@@ -1,0 +1,46 @@
+#include "toolkit/qt/MessageBoxes.h"
+
+#include <QMessageBox>
+
+#include "toolkit/Host.h"
+#include "toolkit/RuntimeError.h"
+#include "toolkit/qt/Convert.h"
+
+namespace tk::qt {
+
+namespace {
+
+QMessageBox::Icon ToQIcon(MsgBoxIcon icon)
+{
+    switch (icon) {
+    case MsgBoxIcon::Information: return QMessageBox::Information;
+    case MsgBoxIcon::Critical: return QMessageBox::Critical;
+    case MsgBoxIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+void Show(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+}  // namespace
+
+void ShowMessageBox(QWidget* parent, const MessageBoxRequest& request)
+{
+    QString text = ToQString(request.Prompt);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Show(parent, ToQIcon(request.Icon), ToQString(request.Title), text);
+}
+
+void ShowRuntimeError(QWidget* parent, const std::string& title, const RuntimeError& error)
+{
+    const QString text =
+        QStringLiteral("Run-time error '%1':\n\n%2").arg(error.Number()).arg(ToQString(error.Description()));
+    Show(parent, QMessageBox::Critical, ToQString(title), text);
+}
+
+}  // namespace tk::qt

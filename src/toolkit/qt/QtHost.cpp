@@ -1,0 +1,144 @@
+#include "toolkit/qt/QtHost.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFontMetricsF>
+#include <algorithm>
+
+#include "toolkit/Application.h"
+#include "toolkit/Form.h"
+#include "toolkit/qt/Convert.h"
+#include "toolkit/qt/FormWindow.h"
+#include "toolkit/qt/MessageBoxes.h"
+
+namespace tk::qt {
+
+QtHost::QtHost()
+    : timers_([this](Timer& timer) {
+          if (app_)
+              app_->TimerTick(timer);
+      })
+{
+}
+
+QtHost::~QtHost()
+{
+    for (auto& [form, window] : windows_)
+        delete window;
+}
+
+FormWindow* QtHost::Window(const Form& form) const
+{
+    auto found = windows_.find(&form);
+    return found == windows_.end() ? nullptr : found->second;
+}
+
+std::string QtHost::ApplicationFolder() const
+{
+    return QCoreApplication::applicationDirPath().toStdString();
+}
+
+void QtHost::FormLoaded(Form& form)
+{
+    if (!windows_.contains(&form))
+        windows_.emplace(&form, new FormWindow(*app_, form));
+    for (Timer* timer : form.Timers)
+        timers_.Update(*timer);
+}
+
+void QtHost::FormShown(Form& form)
+{
+    if (FormWindow* window = Window(form))
+        window->Open(OwnerOf(form), std::ranges::find(app_->ModalStack(), &form) != app_->ModalStack().end());
+}
+
+void QtHost::FormUnloaded(Form& form)
+{
+    timers_.Forget(form);
+    if (FormWindow* window = Window(form)) {
+        windows_.erase(&form);
+        Discard(*window);
+    }
+    for (auto& [modalForm, loop] : modalLoops_) {
+        if (modalForm == &form)
+            loop->exit();
+    }
+}
+
+// The window may be the one whose event is being handled right now, so it
+// goes once control is back in the event loop.
+void QtHost::Discard(FormWindow& window)
+{
+    window.Detach();
+    window.hide();
+    window.deleteLater();
+}
+
+void QtHost::RunModal(Form& form)
+{
+    QEventLoop loop;
+    modalLoops_.emplace_back(&form, &loop);
+    while (form.Loaded() && !app_->Ended())
+        loop.exec();
+    std::erase(modalLoops_, std::pair<const Form*, QEventLoop*>(&form, &loop));
+}
+
+void QtHost::MessageBox(const MessageBoxRequest& request)
+{
+    ShowMessageBox(ActiveWindow(), request);
+}
+
+void QtHost::TimerChanged(Timer& timer)
+{
+    timers_.Update(timer);
+}
+
+void QtHost::PlaySound(const std::string& path)
+{
+    sounds_.Play(path);
+}
+
+void QtHost::Refresh()
+{
+    for (auto& [form, window] : windows_)
+        window->Sync();
+}
+
+void QtHost::ProgramEnded()
+{
+    timers_.StopAll();
+    for (auto& [form, window] : windows_)
+        Discard(*window);
+    windows_.clear();
+    for (auto& [form, loop] : modalLoops_)
+        loop->exit();
+    QCoreApplication::exit(0);
+}
+
+void QtHost::ReportRuntimeError(const RuntimeError& error)
+{
+    ShowRuntimeError(ActiveWindow(), app_->Title(), error);
+}
+
+Single QtHost::TextWidth(const Font& font, const std::string& text)
+{
+    return ToTwips(QFontMetricsF(ToQFont(font)).horizontalAdvance(ToQString(text)));
+}
+
+QWidget* QtHost::ActiveWindow() const
+{
+    const Form* active = app_ ? app_->ActiveForm() : nullptr;
+    FormWindow* window = active ? Window(*active) : nullptr;
+    return window && window->isVisible() ? window : nullptr;
+}
+
+const QWidget* QtHost::OwnerOf(const Form& form) const
+{
+    const auto& stack = app_->ModalStack();
+    auto found = std::ranges::find(stack, &form);
+    const Form* owner = found != stack.end() && found != stack.begin() ? *(found - 1) : app_->MainForm();
+    const FormWindow* window = owner && owner != &form ? Window(*owner) : nullptr;
+    return window && window->isVisible() ? window : nullptr;
+}
+
+}  // namespace tk::qt
