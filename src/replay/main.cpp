@@ -17,6 +17,9 @@ int main(int argc, char** argv)
         const std::string_view arg = argv[i];
         if (arg == "--app-dir" && i + 1 < argc) {
             appFolder = argv[++i];
+        } else if (arg == "--app-dir") {
+            std::cerr << "kavrel-replay: --app-dir needs a folder\n" << Usage;
+            return 2;
         } else {
             std::cerr << "kavrel-replay: unknown option '" << arg << "'\n" << Usage;
             return 2;
