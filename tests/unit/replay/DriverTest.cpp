@@ -24,6 +24,7 @@ protected:
 
     int Play(const std::string& text)
     {
+        script.clear();
         script.str(text);
         return driver.Play(error);
     }
@@ -94,4 +95,16 @@ TEST_F(DriverTest, ModalWindowsTakeTheirInputAndBlockTheGameWindow)
     EXPECT_EQ(driver.Game().module.PlayerName, "Ann Lee Sm");
     EXPECT_FALSE(driver.Game().game.CmdSave.Enabled);
     EXPECT_TRUE(driver.Game().game.App().ModalStack().empty());
+}
+
+TEST_F(DriverTest, CloseBoxClosesTheActiveWindowOnly)
+{
+    LastTargetOfLastStageHit();
+    EXPECT_EQ(Play("advance 10\nbutton CmdSave\nclose\nbutton CmdSave\n"), 0);
+    EXPECT_EQ(TraceLines(), std::vector<std::string>{R"({"event":"ignored","command":"button CmdSave"})"});
+    EXPECT_FALSE(driver.Game().game.App().Ended());
+    EXPECT_FALSE(std::filesystem::exists(folder / "score.dat")) << "closing the name entry saves nothing";
+
+    EXPECT_EQ(Play("close\nclick\n"), 0);
+    EXPECT_EQ(TraceLines().back(), R"({"event":"end"})");
 }
