@@ -24,8 +24,8 @@ public:
     // status: 0, or 2 for an unreadable line, whose reason is put in `error`.
     int Play(std::string& error);
 
+    // The running game, for a test to set its state up before the script.
     Program& Game() { return program_; }
-    tk::headless::HeadlessHost& Host() { return host_; }
 
 private:
     // Reads and runs the next command; false at the end of the script.
