@@ -31,7 +31,7 @@ void SetFont(QWidget& widget, const Font& font)
 
 }  // namespace
 
-ChildWidgets::ChildWidgets(Application& app, const Form& form, QWidget& clientArea, QObject& keyFilter) : app_(app)
+ChildWidgets::ChildWidgets(Application& app, const Form& form, QWidget& clientArea) : app_(app)
 {
     for (Control* control : form.AllControls()) {
         QWidget* widget = nullptr;
@@ -51,10 +51,8 @@ ChildWidgets::ChildWidgets(Application& app, const Form& form, QWidget& clientAr
             edits_.emplace_back(textBox, edit);
             widget = edit;
         }
-        if (widget) {
+        if (widget)
             widget->setObjectName(ObjectName(*control));
-            widget->installEventFilter(&keyFilter);
-        }
     }
     const auto order = TabOrder();
     for (std::size_t i = 1; i < order.size(); ++i)

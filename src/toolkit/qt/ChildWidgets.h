@@ -4,7 +4,6 @@
 #include <vector>
 
 class QLineEdit;
-class QObject;
 class QPushButton;
 class QWidget;
 
@@ -24,8 +23,7 @@ namespace tk::qt {
 // count.
 class ChildWidgets {
 public:
-    // `keyFilter` sees their keys first (the window's key preview).
-    ChildWidgets(Application& app, const Form& form, QWidget& clientArea, QObject& keyFilter);
+    ChildWidgets(Application& app, const Form& form, QWidget& clientArea);
 
     void Sync();
     // The window's form is gone: no widget reaches it any more.

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QWindow>
 
 #include "toolkit/Application.h"
 #include "toolkit/qt/ChildWidgets.h"
@@ -21,8 +22,6 @@ FormWindow::FormWindow(Application& app, Form& form)
     setObjectName(ToQString(form.Name()));
     setCentralWidget(canvas_);
     canvas_->Resized = [this] { ClientResized(); };
-    canvas_->installEventFilter(this);
-    installEventFilter(this);
     // A fixed window offers only its close box.
     if (!form.Sizable)
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -33,7 +32,7 @@ FormWindow::FormWindow(Application& app, Form& form)
     });
     if (form.Menus.empty())
         menuBar()->hide();
-    widgets_ = std::make_unique<ChildWidgets>(app, form, *canvas_, *this);
+    widgets_ = std::make_unique<ChildWidgets>(app, form, *canvas_);
     // Until the window is mapped its frame is known only as far as the menu
     // bar; the windowing system's border follows once it is shown.
     form.SetFrameSize(0, ToTwips(MenuBarHeight()));
@@ -68,6 +67,7 @@ void FormWindow::Open(const QWidget* owner, bool modal)
         move(owner->frameGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2));
     }
     show();
+    windowHandle()->installEventFilter(this);
     raise();
     activateWindow();
     if (QWidget* first = widgets_->FirstInTabOrder())
@@ -111,9 +111,11 @@ void FormWindow::Detach()
     widgets_->Detach();
 }
 
+// Every key of the window passes its QWindow before Qt hands it to the
+// control with the focus.
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !form_)
+    if (event->type() != QEvent::KeyPress || watched != windowHandle() || !form_ || QWidget::keyboardGrabber())
         return QMainWindow::eventFilter(watched, event);
     const auto& key = static_cast<const QKeyEvent&>(*event);
     // Tab moves the focus between controls and is no key of the window's.
@@ -121,7 +123,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
         return false;
     if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && widgets_->PressDefault())
         return true;
-    const bool ownKey = watched == canvas_ || watched == this;
+    QWidget* focus = focusWidget();
+    const bool ownKey = !focus || focus == canvas_ || focus == this;
     if (ownKey || form_->KeyPreview)
         DeliverKey(key);
     return ownKey;

@@ -41,8 +41,9 @@ public:
     void Detach();
 
 protected:
-    // Key preview: the window's keys reach the form even when a button or a
-    // text box has the focus; they then go on to that control.
+    // Key preview: with it, the window's keys reach the form even when a
+    // button or a text box has the focus, and then go on to that control;
+    // without it, the form gets only the keys no control takes.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
