@@ -54,6 +54,8 @@ TEST_F(GameWindowTest, OpensAtTheDesignClientSizeWithItsFrameReported)
     EXPECT_EQ(game.FrameHeight(), frame.height() * 15.0f);
     EXPECT_EQ(game.Width(), 9510.0f + game.FrameWidth());
     EXPECT_EQ(game.Height(), 6180.0f + game.FrameHeight());
+    EXPECT_EQ(Canvas().cursor().shape(), Qt::BlankCursor) << "no pointer over the client area";
+    EXPECT_EQ(Window().menuBar()->cursor().shape(), Qt::ArrowCursor);
     // The resize handler ran at the first showing and seated the launcher.
     EXPECT_EQ(game.Launcher.Top(), game.ScaleHeight() - game.Launcher.Height());
 }

@@ -66,6 +66,11 @@ void FormWindow::Open(const QWidget* owner, bool modal)
         const QSize framed = outer + border;
         move(owner->frameGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2));
     }
+    // A modal window stays above the window it blocks.
+    if (modal && owner) {
+        winId();
+        windowHandle()->setTransientParent(owner->windowHandle());
+    }
     show();
     windowHandle()->installEventFilter(this);
     raise();
