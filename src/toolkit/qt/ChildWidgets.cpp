@@ -1,8 +1,8 @@
 #include "toolkit/qt/ChildWidgets.h"
 
 #include <QLineEdit>
-#include <algorithm>
 #include <QPushButton>
+#include <algorithm>
 
 #include "toolkit/Application.h"
 #include "toolkit/CommandButton.h"

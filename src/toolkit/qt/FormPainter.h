@@ -12,9 +12,7 @@ class Container;
 class Control;
 class Form;
 class Frame;
-class Image;
 class Label;
-class PictureBox;
 class Shape;
 }  // namespace tk
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 #include <unordered_map>
 
 #include "toolkit/Color.h"
