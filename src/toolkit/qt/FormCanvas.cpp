@@ -6,6 +6,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 #include "toolkit/qt/Convert.h"
+#include "toolkit/qt/TimingLog.h"
 
 namespace tk::qt {
 
@@ -31,6 +32,7 @@ void FormCanvas::paintEvent(QPaintEvent*)
         painter_.Paint(painter, *form_);
     else
         painter.fillRect(rect(), palette().window());
+    NoteFramePainted();
 }
 
 void FormCanvas::resizeEvent(QResizeEvent*)

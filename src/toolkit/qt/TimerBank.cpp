@@ -4,6 +4,7 @@
 
 #include "toolkit/Form.h"
 #include "toolkit/Timer.h"
+#include "toolkit/qt/TimingLog.h"
 
 namespace tk::qt {
 
@@ -24,7 +25,10 @@ void TimerBank::Update(Timer& timer)
             return;
         auto* qtimer = new QTimer;
         qtimer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(qtimer, &QTimer::timeout, [this, &timer] { tick_(timer); });
+        QObject::connect(qtimer, &QTimer::timeout, [this, &timer] {
+            NoteTimerTick(timer.Name());
+            tick_(timer);
+        });
         found = timers_.emplace(&timer, Entry{qtimer, form}).first;
     }
     if (timer.Running() && form && form->Loaded())
