@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QTimer>
 #include <QWindow>
 
 #include "toolkit/Application.h"
@@ -154,40 +155,70 @@ void FormWindow::closeEvent(QCloseEvent* event)
         app_.Close(*form_);
 }
 
+// The windowing system draws its border only once the window is mapped, so
+// the frame becomes known after the first resize handler has run with an
+// estimate: the handler runs again, as it reads the outer size.
 void FormWindow::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    UpdateFrameSize();
+    if (UpdateFrameSize() && isVisible())
+        DeliverResize();
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    UpdateFrameSize();
+    if (UpdateFrameSize() && isVisible())
+        DeliverResize();
 }
 
 void FormWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    UpdateFrameSize();
+    if (UpdateFrameSize())
+        DeliverResize();
 }
 
-void FormWindow::UpdateFrameSize()
+bool FormWindow::UpdateFrameSize()
 {
     if (!form_)
-        return;
+        return false;
     const QSize frame = frameGeometry().size() - canvas_->size();
-    form_->SetFrameSize(ToTwips(frame.width()), ToTwips(frame.height()));
+    const Single width = ToTwips(frame.width());
+    const Single height = ToTwips(frame.height());
+    if (width == form_->FrameWidth() && height == form_->FrameHeight())
+        return false;
+    form_->SetFrameSize(width, height);
+    return true;
 }
 
 // The frame is brought up to date first: the resize handler reads the outer
 // size.
 void FormWindow::ClientResized()
 {
+    UpdateFrameSize();
+    DeliverResize();
+}
+
+// The core refuses a resize while a modal window blocks this one; it is kept
+// for when that window has gone.
+void FormWindow::DeliverResize()
+{
     if (!form_)
         return;
-    UpdateFrameSize();
-    app_.Resize(*form_, ToTwips(canvas_->width()), ToTwips(canvas_->height()));
+    const bool delivered = app_.Resize(*form_, ToTwips(canvas_->width()), ToTwips(canvas_->height()));
+    resizePending_ = !delivered && form_ && form_->Loaded() && !app_.Ended();
+}
+
+void FormWindow::DeliverPendingResize()
+{
+    if (!resizePending_)
+        return;
+    // The handler that closed the modal window is still running.
+    QTimer::singleShot(0, this, [this] {
+        if (resizePending_)
+            DeliverResize();
+    });
 }
 
 }  // namespace tk::qt

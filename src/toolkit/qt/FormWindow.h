@@ -39,6 +39,9 @@ public:
     // The form has been unloaded: from now on the window neither reads it
     // nor delivers anything to it.
     void Detach();
+    // A resize the core refused while a modal window blocked this one is
+    // delivered once control is back in an event loop.
+    void DeliverPendingResize();
 
 protected:
     // Key preview: with it, the window's keys reach the form even when a
@@ -53,7 +56,9 @@ protected:
 private:
     void DeliverKey(const QKeyEvent& event);
     void ClientResized();
-    void UpdateFrameSize();
+    void DeliverResize();
+    // True when the frame differs from the one the form last knew.
+    bool UpdateFrameSize();
     int MenuBarHeight() const;
 
     Application& app_;
@@ -63,6 +68,7 @@ private:
     std::unique_ptr<ChildWidgets> widgets_;
     tk::Picture shownIcon_;
     tk::MousePointer shownPointer_ = tk::MousePointer::Default;
+    bool resizePending_ = false;
 };
 
 }  // namespace tk::qt

@@ -63,6 +63,8 @@ void QtHost::FormUnloaded(Form& form)
         if (modalForm == &form)
             loop->exit();
     }
+    for (auto& [other, window] : windows_)
+        window->DeliverPendingResize();
 }
 
 // The window may be the one whose event is being handled right now, so it
