@@ -6,6 +6,8 @@
 # so a scenario that saves a score never touches the source tree. With
 # NAME.expected.stderr the run must fail with status 2 and exactly that
 # message; without it, it must succeed and say nothing on standard error.
+# With NAME.expected-score.dat the score file must end up holding exactly
+# those bytes.
 set(app_dir ${WORK}/${NAME}.app)
 file(REMOVE_RECURSE ${app_dir})
 file(MAKE_DIRECTORY ${app_dir})
@@ -41,4 +43,16 @@ execute_process(
   RESULT_VARIABLE same)
 if(NOT same EQUAL 0)
   message(FATAL_ERROR "${NAME}: the trace differs (${actual}):\n${difference}")
+endif()
+
+set(expected_scores ${SCENARIOS}/${NAME}.expected-score.dat)
+if(EXISTS ${expected_scores})
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E compare_files ${expected_scores} ${app_dir}/score.dat
+    RESULT_VARIABLE scores_differ)
+  if(NOT scores_differ EQUAL 0)
+    file(READ ${app_dir}/score.dat actual_hex HEX)
+    file(READ ${expected_scores} expected_hex HEX)
+    message(FATAL_ERROR "${NAME}: score.dat holds\n${actual_hex}\nexpected\n${expected_hex}")
+  endif()
 endif()
