@@ -1,0 +1,126 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <stdlib.h>
+
+#include "game/Program.h"
+#include "scores/FrmName.h"
+#include "scores/FrmScores.h"
+#include "toolkit/Application.h"
+#include "toolkit/qt/ChildWidgets.h"
+#include "toolkit/qt/FormWindow.h"
+#include "toolkit/qt/QtHost.h"
+
+namespace {
+
+std::filesystem::path NewFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "kavrel-qt-save-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary folder from " + pattern);
+    return pattern;
+}
+
+// The Qt face with an application folder of the test's own.
+class FolderHost : public tk::qt::QtHost {
+public:
+    explicit FolderHost(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    std::string ApplicationFolder() const override { return folder_.string(); }
+
+private:
+    std::filesystem::path folder_;
+};
+
+// A finished game in real windows: Save, Replay and OK showing.
+class SaveFlowTest : public ::testing::Test {
+protected:
+    SaveFlowTest()
+    {
+        host.Attach(app);
+        program.Start();
+        frmGame& game = program.game;
+        for (int i = 0; i <= 10; ++i)
+            game.Picture1(i).Visible(false);
+        game.Stage = 8;
+        game.HitCount = 11;
+        program.module.Score = 4321;
+        app.TimerTick(game.Timer1);
+    }
+    ~SaveFlowTest() override { std::filesystem::remove_all(folder); }
+
+    // Runs `step` on the window that is active once the event loop runs, as
+    // a person would act on it after it opened.
+    template <class Window>
+    void WhenOpen(std::function<void(Window&, tk::qt::FormWindow&)> step)
+    {
+        QTimer::singleShot(0, [this, step] {
+            auto* window = dynamic_cast<Window*>(app.ActiveForm());
+            ASSERT_NE(window, nullptr) << "the expected window is not the active one";
+            step(*window, *host.Window(*window));
+        });
+    }
+
+    void Press(tk::qt::FormWindow& window, const tk::CommandButton& button)
+    {
+        QTest::mouseClick(window.Widgets().Button(button), Qt::LeftButton);
+    }
+
+    std::filesystem::path folder = NewFolder();
+    FolderHost host{folder};
+    tk::Application app{host};
+    Program program{app};
+};
+
+TEST_F(SaveFlowTest, SaveTypeOkShowsTheTableThenSaveServesNoMore)
+{
+    frmGame& game = program.game;
+    ASSERT_TRUE(game.CmdSave.Showing());
+    std::vector<std::string> rows;
+    WhenOpen<FrmName>([&](FrmName& name, tk::qt::FormWindow& window) {
+        QTest::keyClicks(window.Widgets().Edit(name.Text1), "Zed the Great");
+        EXPECT_EQ(name.Text1.Text, "Zed the Gr") << "ten characters at most";
+        WhenOpen<FrmScores>([&](FrmScores& scores, tk::qt::FormWindow& table) {
+            for (int i = 0; i < 10; ++i)
+                rows.push_back(scores.Label2(i).Caption());
+            Press(table, scores.Command1);
+        });
+        Press(window, name.Command1);
+    });
+    Press(*host.Window(game), game.CmdSave);
+
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[0], "1.Zed the Gr -- 4321");
+    EXPECT_EQ(rows[1], "2 .None --- 0") << "rows no record reaches keep their design caption";
+    EXPECT_EQ(app.ActiveForm(), &game);
+    EXPECT_FALSE(game.CmdSave.Enabled);
+    EXPECT_FALSE(host.Window(game)->Widgets().Button(game.CmdSave)->isEnabled());
+
+    std::ifstream file(folder / "score.dat", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_EQ(bytes, std::string("Zed the Gr\xE1\x10\0\0", 14));
+}
+
+TEST_F(SaveFlowTest, ClosingTheNameWindowSavesNothingAndReplayEnablesSaveAgain)
+{
+    frmGame& game = program.game;
+    WhenOpen<FrmName>([&](FrmName&, tk::qt::FormWindow& window) { window.close(); });
+    Press(*host.Window(game), game.CmdSave);
+
+    EXPECT_EQ(app.ActiveForm(), &game) << "no table after the close box";
+    EXPECT_FALSE(game.CmdSave.Enabled);
+    EXPECT_FALSE(std::filesystem::exists(folder / "score.dat"));
+
+    Press(*host.Window(game), game.CmdReplay);
+    EXPECT_TRUE(game.CmdSave.Enabled);
+    EXPECT_FALSE(game.Frame1.Visible());
+}
+
+}  // namespace
