@@ -1,0 +1,89 @@
+// kavrel-replay over any script at all.
+//
+// Input: the script text. Every line is either run or refused with
+// "line N: reason"; the line refused is the first that cannot be read, and
+// nothing stops the script before it but the end of the program. Every
+// trace line is one event object, and the trace ends with "end" exactly when
+// the program has ended.
+//
+// Scripts that ask for more than half a minute of virtual time are left out: a
+// timer every 10 ms makes long advances slow without reaching anything new.
+
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "replay/Driver.h"
+#include "replay/ScriptReader.h"
+
+namespace {
+
+constexpr std::uint64_t MostVirtualTime = 30'000;
+
+// The script's lines as the driver splits them.
+std::vector<std::string> Lines(const std::string& script)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(script);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string script(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> lines = Lines(script);
+
+    std::optional<std::size_t> firstUnreadable;
+    std::string reason;
+    std::uint64_t virtualTime = 0;
+    for (std::size_t i = 0; i < lines.size() && !firstUnreadable; ++i) {
+        try {
+            const std::optional<replay::Command> command = replay::ReadLine(lines[i]);
+            if (command && command->verb == replay::Verb::Advance) {
+                if (command->milliseconds > MostVirtualTime - virtualTime)
+                    return 0;
+                virtualTime += command->milliseconds;
+            }
+        } catch (const replay::ScriptError& error) {
+            firstUnreadable = i;
+            reason = error.what();
+            fuzz::Require(!reason.empty(), "a line refused without a reason");
+        }
+    }
+
+    fuzz::ClearScratchFolder();
+    std::istringstream in(script);
+    std::ostringstream trace;
+    replay::Driver driver(fuzz::ScratchFolder().string(), in, trace);
+    driver.Start();
+    std::string error;
+    const int status = driver.Play(error);
+    const bool ended = driver.Game().game.App().Ended();
+
+    if (status == 2) {
+        fuzz::Require(firstUnreadable.has_value(), "refused a script whose every line reads: " + error);
+        fuzz::Require(error == "line " + std::to_string(*firstUnreadable + 1) + ": " + reason,
+                      "refused with '" + error + "', not for its first unreadable line");
+    } else {
+        fuzz::Require(status == 0, "exit status " + std::to_string(status));
+        fuzz::Require(!firstUnreadable || ended, "an unreadable line was passed over");
+    }
+
+    std::istringstream events(trace.str());
+    std::string event;
+    std::string last;
+    while (std::getline(events, event)) {
+        fuzz::Require(event.starts_with("{\"event\":\"") && event.ends_with("}"), "trace line " + event);
+        last = event;
+    }
+    fuzz::Require((last == "{\"event\":\"end\"}") == ended, "the trace ends with 'end' unless the program goes on");
+    return 0;
+}
