@@ -12,30 +12,30 @@
 // million take about a second, five under the sanitizers), KAVREL_SOAK_SEED
 // the seed.
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
-#include <iostream>
-#include <memory>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/Program.h"
 #include "scores/FrmName.h"
 #include "scores/FrmScores.h"
 #include "scores/ScoreFile.h"
-#include "game/Program.h"
 #include "support/TempFolder.h"
 #include "toolkit/Application.h"
+#include "toolkit/Utf8.h"
 #include "toolkit/headless/HeadlessHost.h"
-#include "toolkit/Utf8.h"
-#include "toolkit/Utf8.h"
 
 namespace {
 
@@ -74,6 +74,7 @@ struct Coverage {
     std::uint64_t saves = 0;
     std::uint64_t replays = 0;
     std::uint64_t shotsInStoppedLoop = 0;
+    std::uint64_t parkedShotHits = 0;
 };
 
 // One run of the program, from its start.
@@ -111,6 +112,7 @@ protected:
         score_ = 0;
         pending_ = 0;
         shotFlying_ = false;
+        aboutBoxes_ = 0;
         expectedVisible_.fill(true);
         auto frame = game().Timer1.Tick;
         game().Timer1.Tick = [this, frame] {
@@ -145,23 +147,23 @@ protected:
         else if (take(5))
             Advance(5000);
         else if (take(70))
-            Input([&] { return app().KeyDown(game(), 37); });
+            Taken(app().KeyDown(game(), 37));
         else if (take(70))
-            Input([&] { return app().KeyDown(game(), 39); });
+            Taken(app().KeyDown(game(), 39));
         else if (take(10))
-            Input([&] { return app().KeyDown(game(), Uniform(0, 65535)); });
+            Taken(app().KeyDown(game(), Uniform(0, 65535)));
         else if (take(30))
             Fire([&] { return app().KeyPress(game(), 13); });
         else if (take(10))
-            Input([&] { return app().KeyPress(game(), PickOtherThan13()); });
+            Taken(app().KeyPress(game(), PickOtherThan13()));
         else if (take(20))
             Fire([&] { return app().Click(game()); });
         else if (take(40))
-            Input([&] { return app().MouseMove(game(), PointerX(), PointerY()); });
+            Taken(app().MouseMove(game(), PointerX(), PointerY()));
         else if (take(100))
             Aim();
         else if (take(15))
-            Input([&] { return app().ChooseMenu(game(), Uniform(0, 1) ? game().mnuMouse : game().mnukey); });
+            Taken(app().ChooseMenu(game(), Uniform(0, 1) ? game().mnuMouse : game().mnukey));
         else if (take(2))
             About();
         else if (take(1))
@@ -208,12 +210,8 @@ private:
 
     void Advance(int milliseconds) { session_->host.Advance(milliseconds); }
 
-    // An input that fires nothing: a shot in the air stays where it is.
-    template <class Deliver>
-    void Input(Deliver deliver)
-    {
-        deliver();
-    }
+    // With no score window open, the game window takes every input.
+    void Taken(bool taken) { EXPECT_TRUE(taken) << "the game window refused an input"; }
 
     // Enter or a click: fires unless a shot is already in the air, whether or
     // not the frame loop runs.
@@ -221,7 +219,9 @@ private:
     void Fire(Deliver deliver)
     {
         const bool wasFlying = game().ShotFlying;
-        if (!deliver() || wasFlying)
+        const bool taken = deliver();
+        Taken(taken);
+        if (!taken || wasFlying)
             return;
         ++pending_;
         shotFlying_ = true;
@@ -264,13 +264,13 @@ private:
         const int frames = static_cast<int>(std::ceil((start - middle) / ShotClimb));
         const tk::Single aim = PredictedLeft(index, frames) + target.Width() / 2;
         if (game().mnuMouse.Checked) {
-            app().MouseMove(game(), aim, PointerY());
+            Taken(app().MouseMove(game(), aim, PointerY()));
         } else {
             for (int presses = 0; presses < 100; ++presses) {
                 const tk::Single centre = game().Launcher.Left() + game().Launcher.Width() / 2;
                 if (std::abs(centre - aim) <= game().Launcher.Width() / 4)
                     break;
-                app().KeyDown(game(), centre < aim ? 39 : 37);
+                Taken(app().KeyDown(game(), centre < aim ? 39 : 37));
                 CheckRules();
             }
         }
@@ -280,9 +280,9 @@ private:
 
     void About()
     {
-        const std::size_t boxes = session_->messageBoxes.size();
         ASSERT_TRUE(app().ChooseMenu(game(), game().mnuABT));
-        ASSERT_EQ(session_->messageBoxes.size(), boxes + 1);
+        ++aboutBoxes_;
+        ASSERT_FALSE(session_->messageBoxes.empty());
         EXPECT_EQ(session_->messageBoxes.back().Title, "Kavrel");
     }
 
@@ -295,11 +295,12 @@ private:
         }};
         if (Uniform(0, 9) < 2) {
             const auto& size = Odd[static_cast<std::size_t>(Uniform(0, Odd.size() - 1))];
-            app().Resize(game(), static_cast<tk::Single>(size[0]), static_cast<tk::Single>(size[1]));
+            Taken(app().Resize(game(), static_cast<tk::Single>(size[0]), static_cast<tk::Single>(size[1])));
         } else if (Uniform(0, 1)) {
-            app().Resize(game(), 9510, 6180);
+            Taken(app().Resize(game(), 9510, 6180));
         } else {
-            app().Resize(game(), static_cast<tk::Single>(Uniform(2000, 30000)), static_cast<tk::Single>(Uniform(2000, 20000)));
+            Taken(app().Resize(game(), static_cast<tk::Single>(Uniform(2000, 30000)),
+                               static_cast<tk::Single>(Uniform(2000, 20000))));
         }
     }
 
@@ -311,9 +312,7 @@ private:
             EXPECT_FALSE(app().PressButton(game().CmdSave));
             return;
         }
-        const std::size_t boxes = session_->messageBoxes.size();
         ASSERT_TRUE(app().PressButton(game().CmdSave));
-        EXPECT_EQ(session_->messageBoxes.size(), boxes) << "saving into a writable folder";
         EXPECT_FALSE(game().CmdSave.Enabled) << "Save serves once a game";
         EXPECT_EQ(app().ActiveForm(), &game());
         ++coverage.saves;
@@ -404,8 +403,10 @@ private:
         return before;
     }
 
-    // The score of a settled shot: its points, less 5 a stage for every shot
-    // fired since the last settlement that earned nothing.
+    // The score of a settlement: its points, less 5 a stage for each shot
+    // fired since the last settlement other than the one that scored. A hit
+    // by a shot already settled as a miss (the parked shot of the same frame
+    // step) so earns its 5 a stage back.
     void Settle(int points, int stage)
     {
         const int charged = pending_ - (points > 0 ? 1 : 0);
@@ -432,6 +433,7 @@ private:
             shotFlying_ = false;
         }
         if (hit) {
+            coverage.parkedShotHits += missed ? 1 : 0;
             Settle(before.hitPoints, before.stage);
             ++coverage.hits;
             shotFlying_ = false;
@@ -474,6 +476,7 @@ private:
     {
         ASSERT_TRUE(session_->errors.empty()) << "run-time error " << session_->errors.front();
         ASSERT_FALSE(session_->ended);
+        ASSERT_EQ(session_->messageBoxes.size(), aboutBoxes_) << "a box other than About: the save failed";
 
         // The shot: one at most, visible exactly while in the air, moving
         // only with the frame loop.
@@ -550,6 +553,7 @@ private:
     bool shotFlying_ = false;
     tk::Single shotLeft_ = 0, shotTop_ = 0;
     std::array<bool, TargetCount> expectedVisible_{};
+    std::size_t aboutBoxes_ = 0;
     std::string typed_;
     bool savedThisGame_ = false;
 };
@@ -567,7 +571,8 @@ TEST_F(Soak, AMillionRandomInputsKeepEveryRule)
     std::ostringstream reached;
     reached << coverage.hits << " hits, " << coverage.misses << " misses, " << coverage.stagesCleared
             << " stages cleared, " << coverage.gamesFinished << " games finished, " << coverage.saves << " saves, "
-            << coverage.replays << " replays, " << coverage.shotsInStoppedLoop << " shots while the loop stood";
+            << coverage.replays << " replays, " << coverage.shotsInStoppedLoop << " shots while the loop stood, "
+            << coverage.parkedShotHits << " hits by a parked shot";
     RecordProperty("reached", reached.str());
     std::cout << "[ soak     ] " << events << " inputs: " << reached.str() << '\n';
     if (events >= 1'000'000) {
