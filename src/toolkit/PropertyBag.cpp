@@ -19,7 +19,8 @@ bool SameName(std::string_view a, std::string_view b)
 }
 
 // A number held in text, as the language reads one: optional blanks and
-// sign, digits; anything else is a type mismatch.
+// one sign, digits; anything else is a type mismatch, and digits beyond any
+// integer's range an overflow.
 long long NumberFromText(const std::string& text)
 {
     std::string_view rest = text;
@@ -27,15 +28,15 @@ long long NumberFromText(const std::string& text)
         rest.remove_prefix(1);
     while (!rest.empty() && rest.back() == ' ')
         rest.remove_suffix(1);
-    if (!rest.empty() && rest.front() == '+')
+    const std::string_view digits = rest.starts_with('+') || rest.starts_with('-') ? rest.substr(1) : rest;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        Raise(Err::TypeMismatch);
+    // from_chars reads a minus sign but no plus.
+    if (rest.starts_with('+'))
         rest.remove_prefix(1);
     long long value = 0;
-    auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-    if (rest.empty() || end != rest.data() + rest.size()) {
-        if (error == std::errc::result_out_of_range)
-            Raise(Err::Overflow);
-        Raise(Err::TypeMismatch);
-    }
+    if (std::from_chars(rest.data(), rest.data() + rest.size(), value).ec != std::errc())
+        Raise(Err::Overflow);
     return value;
 }
 

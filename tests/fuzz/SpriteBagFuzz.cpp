@@ -9,10 +9,14 @@
 //
 // Reading either succeeds or raises one of the conversion errors (6, 13,
 // 481). What was read saves and reads back the same. The composed image has
-// a pixel of its own exactly where the sprite takes the pointer.
+// a pixel of its own exactly where the sprite takes the pointer. Every text
+// payload read as a number gives what the numeral says: blanks, one sign and
+// digits make a number, an overflow when out of range, and anything else is a
+// type mismatch.
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -72,6 +76,57 @@ tk::Variant ValueOf(std::uint8_t kind, const fuzz::Bytes& payload)
     }
 }
 
+// What a numeral in text reads as: its value, or the error number.
+struct Reading {
+    long long value = 0;
+    int error = 0;
+    bool operator==(const Reading&) const = default;
+};
+
+template <class T>
+Reading ExpectedReading(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    const bool negative = text.starts_with('-');
+    if (text.starts_with('+') || negative)
+        text.remove_prefix(1);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return {0, tk::Err::TypeMismatch};
+    // Exact as long as it stays within twice the widest range asked for.
+    long long magnitude = 0;
+    for (char digit : text) {
+        magnitude = magnitude * 10 + (digit - '0');
+        if (magnitude > 2LL * std::numeric_limits<std::int32_t>::max())
+            return {0, tk::Err::Overflow};
+    }
+    const long long value = negative ? -magnitude : magnitude;
+    if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
+        return {0, tk::Err::Overflow};
+    return {value, 0};
+}
+
+template <class Convert>
+Reading ActualReading(Convert convert)
+{
+    try {
+        return {static_cast<long long>(convert()), 0};
+    } catch (const tk::RuntimeError& error) {
+        return {0, error.Number()};
+    }
+}
+
+void CheckNumeral(const std::string& text)
+{
+    const tk::Variant value = text;
+    const Reading asLong = ActualReading([&] { return tk::ToLong(value); });
+    const Reading asInteger = ActualReading([&] { return tk::ToInteger(value); });
+    fuzz::Require(asLong == ExpectedReading<std::int32_t>(text), "'" + text + "' as a Long");
+    fuzz::Require(asInteger == ExpectedReading<std::int16_t>(text), "'" + text + "' as an Integer");
+}
+
 // Reads the bag into the sprite; the run-time error number, or 0.
 int Read(Bullet& sprite, tk::PropertyBag& bag)
 {
@@ -97,7 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t length = in.Byte() | (static_cast<std::size_t>(in.Byte()) << 8);
         const fuzz::Bytes payload = in.Take(length);
         const std::string name = key < Keys.size() ? std::string(Keys[key]) : "Extra" + std::to_string(key);
-        bag.Set(name, ValueOf(kind, payload));
+        const tk::Variant value = ValueOf(kind, payload);
+        if (const auto* text = std::get_if<std::string>(&value))
+            CheckNumeral(*text);
+        bag.Set(name, value);
     }
 
     Bullet sprite("Fuzz");
