@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <ostream>
+
+#include "Desktop.h"
+#include "Game.h"
+#include "Scene.h"
+
+// Rectangles and points print as a person reads them in a failure message.
+inline std::ostream& operator<<(std::ostream& out, const QRect& r)
+{
+    return out << r.width() << "x" << r.height() << "+" << r.x() << "+" << r.y();
+}
+inline std::ostream& operator<<(std::ostream& out, const QPoint& p)
+{
+    return out << "(" << p.x() << ", " << p.y() << ")";
+}
+inline std::ostream& operator<<(std::ostream& out, const QSize& s)
+{
+    return out << s.width() << "x" << s.height();
+}
+inline std::ostream& operator<<(std::ostream& out, const QString& s)
+{
+    return out << '"' << s.toStdString() << '"';
+}
+
+namespace e2e {
+
+// Every scenario runs on this test program's own desktop; without the tools
+// for one, the scenario is skipped and says what is missing.
+class E2eTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString missing = Desktop::Missing();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "no desktop for the end-to-end tests: missing " << missing.toStdString();
+        Desktop::Get();
+    }
+};
+
+}  // namespace e2e

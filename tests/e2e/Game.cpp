@@ -1,0 +1,215 @@
+#include "Game.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <algorithm>
+#include <stdexcept>
+
+namespace e2e {
+
+namespace {
+
+std::runtime_error Failure(const QString& what)
+{
+    return std::runtime_error(what.toStdString());
+}
+
+bool IsBlack(QRgb pixel)
+{
+    return (pixel & 0xFFFFFFu) == 0;
+}
+
+}  // namespace
+
+QString GameProgram()
+{
+    return KAVREL_E2E_GAME;
+}
+
+QString StagedProgram()
+{
+    return KAVREL_E2E_STAGED;
+}
+
+QString ReplayProgram()
+{
+    return KAVREL_E2E_REPLAY;
+}
+
+QString ResourcesDir()
+{
+    return KAVREL_E2E_RESOURCES;
+}
+
+void SaveScreenshot(const QImage& image, const QString& name)
+{
+    QDir().mkpath(KAVREL_E2E_SCREENSHOTS);
+    image.save(QDir(KAVREL_E2E_SCREENSHOTS).filePath(name));
+    if (!qEnvironmentVariableIsEmpty("KAVREL_DOCS_SCREENSHOTS"))
+        image.save(QDir(KAVREL_E2E_DOCS).filePath(name));
+}
+
+Game::Game(const Options& options) : desktop_(Desktop::Get()), x_(desktop_.DisplayName())
+{
+    QString program = options.program.isEmpty() ? GameProgram() : options.program;
+    if (options.ownFolderWith) {
+        ownFolder_ = std::make_unique<QTemporaryDir>(QDir(desktop_.Scratch()).filePath("game-XXXXXX"));
+        const QString copy = ownFolder_->filePath(QFileInfo(program).fileName());
+        if (!QFile::copy(program, copy))
+            throw Failure("cannot copy " + program + " to " + copy);
+        for (const QString& file : *options.ownFolderWith) {
+            if (!QFile::copy(QDir(ResourcesDir()).filePath(file), ownFolder_->filePath(file)))
+                throw Failure("cannot copy " + file + " beside the game");
+            QFile::setPermissions(ownFolder_->filePath(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        program = copy;
+    }
+    folder_ = QFileInfo(program).absolutePath();
+
+    QProcessEnvironment env = desktop_.Environment();
+    for (const QString& name : options.env.keys())
+        env.insert(name, options.env.value(name));
+    process_.setProcessEnvironment(env);
+    process_.setWorkingDirectory(desktop_.Scratch());
+    process_.setStandardOutputFile(QProcess::nullDevice());
+    process_.start(program, options.args);
+    if (!process_.waitForStarted(5000))
+        throw Failure("cannot start " + program + ": " + process_.errorString());
+
+    // The window counts as shown once the manager has framed it and its
+    // client area has been painted.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        if (!Running())
+            throw Failure(QString("%1 ended before showing its window (status %2): %3")
+                              .arg(program)
+                              .arg(process_.exitCode())
+                              .arg(ErrorOutput()));
+        for (XWindow window : x_.ManagedWindows()) {
+            if (x_.Pid(window) == process_.processId() && !x_.TransientFor(window) && x_.Viewable(window) &&
+                x_.FrameExtents(window))
+                window_ = window;
+        }
+        if (window_) {
+            const QImage shown = x_.Grab(WindowRect());
+            // The client area starts at the first black row of the left
+            // column, below the menu bar; nothing of the game stands there.
+            for (int y = 0; y + 4 < shown.height() && !menuBarHeight_; ++y) {
+                bool black = true;
+                for (int dy = 0; dy < 5; ++dy)
+                    black = black && IsBlack(shown.pixel(2, y + dy));
+                if (black)
+                    menuBarHeight_ = y;
+            }
+            if (menuBarHeight_)
+                return;
+        }
+        QThread::msleep(20);
+    }
+    throw Failure(QString("%1 showed no framed, painted window in 10 s").arg(program));
+}
+
+Game::~Game()
+{
+    Stop(process_);
+}
+
+QMargins Game::FrameExtents()
+{
+    return x_.FrameExtents(window_).value_or(QMargins());
+}
+
+QRect Game::OuterRect()
+{
+    return WindowRect().marginsAdded(FrameExtents());
+}
+
+QRect Game::ClientRect()
+{
+    return WindowRect().adjusted(0, menuBarHeight_, 0, 0);
+}
+
+std::vector<XWindow> Game::OtherWindows()
+{
+    std::vector<XWindow> others;
+    for (XWindow window : x_.ManagedWindows()) {
+        if (window != window_ && x_.Pid(window) == process_.processId() && x_.Viewable(window))
+            others.push_back(window);
+    }
+    return others;
+}
+
+std::optional<XWindow> Game::WaitForOtherWindow(int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        const auto others = OtherWindows();
+        if (!others.empty() && x_.FrameExtents(others.back()))
+            return others.back();
+        QThread::msleep(20);
+    } while (clock.elapsed() < timeoutMs);
+    return std::nullopt;
+}
+
+void Game::Key(const QString& keys)
+{
+    desktop_.Xdo(QStringList{"key", "--delay", "30"} + keys.split(' '));
+}
+
+void Game::Type(const QString& text)
+{
+    desktop_.Xdo({"type", "--delay", "40", text});
+}
+
+// The server takes the test extension's events in order, so a click
+// follows its move; xdotool's --sync would wait for ever on a pointer that
+// is already there.
+void Game::MoveTo(QPoint screen)
+{
+    desktop_.Xdo({"mousemove", QString::number(screen.x()), QString::number(screen.y())});
+}
+
+void Game::ClickAt(QPoint screen)
+{
+    desktop_.Xdo({"mousemove", QString::number(screen.x()), QString::number(screen.y()), "click", "1"});
+}
+
+void Game::Activate()
+{
+    desktop_.Xdo({"windowactivate", "--sync", QString::number(window_)});
+}
+
+bool Game::WaitFor(const std::function<bool(const QImage&)>& seen, QImage& last, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        last = Client();
+        if (seen(last))
+            return true;
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(10);
+    }
+}
+
+std::optional<int> Game::WaitForExit(int timeoutMs)
+{
+    if (Running() && !process_.waitForFinished(timeoutMs))
+        return std::nullopt;
+    if (process_.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process_.exitCode();
+}
+
+QString Game::ErrorOutput()
+{
+    return QString::fromLocal8Bit(process_.readAllStandardError()).trimmed();
+}
+
+}  // namespace e2e

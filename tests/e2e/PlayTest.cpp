@@ -1,0 +1,242 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+#include <cmath>
+
+#include "Fixture.h"
+
+namespace e2e {
+namespace {
+
+using namespace scene;
+
+int Pixels(double twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
+
+// At load only the menu bar is known of the frame, so the launcher starts
+// at 9510 / 2 - 405 / 2 twips; each arrow steps it by half its width.
+constexpr double StartLeft = 9510 / 2.0 - 405 / 2.0;
+constexpr double Step = 405 / 2.0;
+
+class PlayTest : public E2eTest {
+protected:
+    // The launcher's left edge as drawn, from whichever of its sides shows:
+    // near an edge of the window part of it is cut off.
+    static std::optional<int> LauncherLeft(const QImage& client)
+    {
+        static const QRect drawn = [] {
+            const QImage rest(QDir(ResourcesDir()).filePath("launcher_101.bmp"));
+            return Bounds(rest, rest.rect(), NotBlack);
+        }();
+        const auto box = Launcher(client);
+        if (!box || box->height() != drawn.height())
+            return std::nullopt;
+        if (box->left() > 0)
+            return box->left() - drawn.left();
+        return box->right() - drawn.right();
+    }
+
+    // Waits for the launcher's left edge to be `expected`; says what it saw.
+    static ::testing::AssertionResult LauncherAt(Game& game, int expected, int timeoutMs = 2000)
+    {
+        QImage client;
+        std::optional<int> seen;
+        game.WaitFor(
+            [&](const QImage& image) {
+                seen = LauncherLeft(image);
+                return seen == expected;
+            },
+            client, timeoutMs);
+        if (seen == expected)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the launcher's left edge: expected x = " << expected << ", seen "
+                                             << (seen ? QString::number(*seen) : QString("no launcher at rest"))
+                                                    .toStdString();
+    }
+
+    // Opens the Control menu from the menu bar and picks an item by its row,
+    // once the menu has opened over the black client area.
+    static void ChooseFromControlMenu(Game& game, int row)
+    {
+        const QRect window = game.WindowRect();
+        const int bar = game.MenuBarHeight();
+        const QPoint item = window.topLeft() + QPoint(50, bar + 11 + row * 22);
+        game.ClickAt(window.topLeft() + QPoint(30, bar / 2));
+        QElapsedTimer clock;
+        clock.start();
+        while (Black(game.X().Grab(QRect(item, QSize(1, 1))).pixel(0, 0)) && clock.elapsed() < 3000)
+            QThread::msleep(20);
+        game.ClickAt(item);
+        while (!Black(game.X().Grab(QRect(item, QSize(1, 1))).pixel(0, 0)) && clock.elapsed() < 6000)
+            QThread::msleep(20);
+    }
+
+    // The pointer at client x, well below the targets.
+    static void PointAt(Game& game, int x) { game.MoveTo(game.ToScreen(QPoint(x, 300))); }
+};
+
+TEST_F(PlayTest, ArrowsStepTheLauncherByHalfItsWidthUntilPastEitherMargin)
+{
+    Game game;
+    game.Activate();
+    ASSERT_TRUE(LauncherAt(game, Pixels(StartLeft))) << "at the start";
+    for (int k = 1; k <= 3; ++k) {
+        game.Key("Right");
+        EXPECT_TRUE(LauncherAt(game, Pixels(StartLeft + k * Step))) << "after " << k << " steps right";
+    }
+    game.Key("Left");
+    EXPECT_TRUE(LauncherAt(game, Pixels(StartLeft + 2 * Step))) << "after a step back left";
+
+    PointAt(game, 100);
+    QThread::msleep(200);
+    EXPECT_TRUE(LauncherAt(game, Pixels(StartLeft + 2 * Step))) << "the pointer does not move it in keyboard mode";
+
+    // The limit is tested before each step, against the outer width, so the
+    // last step carries it past the right margin: 23 steps from the start.
+    game.Key(QString("Right ").repeated(30).trimmed());
+    EXPECT_TRUE(LauncherAt(game, Pixels(StartLeft + 23 * Step))) << "held right";
+    game.Key(QString("Left ").repeated(50).trimmed());
+    EXPECT_TRUE(LauncherAt(game, Pixels(StartLeft - 23 * Step))) << "held left, past the left edge";
+}
+
+TEST_F(PlayTest, TheControlMenuSwitchesToTheMouseAndBackWithTheMouse)
+{
+    Game game;
+    ChooseFromControlMenu(game, 0);
+    // The launcher's centre follows the pointer, unclamped.
+    for (int x : {100, 500, 5, 630}) {
+        PointAt(game, x);
+        EXPECT_TRUE(LauncherAt(game, Pixels(x * 15.0 - 202.5))) << "in mouse mode, the pointer at client x = " << x;
+    }
+    ChooseFromControlMenu(game, 1);
+    PointAt(game, 300);
+    QThread::msleep(200);
+    EXPECT_TRUE(LauncherAt(game, Pixels(630 * 15.0 - 202.5))) << "back in keyboard mode the pointer leaves it";
+    game.Key("Left");
+    EXPECT_TRUE(LauncherAt(game, Pixels(630 * 15.0 - 202.5 - Step))) << "and the arrows step it again";
+}
+
+TEST_F(PlayTest, TheControlMenuSwitchesToTheMouseAndBackWithItsAccessKeys)
+{
+    Game game;
+    game.Activate();
+    game.Key("alt+c m");
+    for (int x : {200, 420}) {
+        PointAt(game, x);
+        EXPECT_TRUE(LauncherAt(game, Pixels(x * 15.0 - 202.5))) << "after Alt+C M, the pointer at client x = " << x;
+    }
+    game.Key("alt+c b");
+    PointAt(game, 100);
+    QThread::msleep(200);
+    EXPECT_TRUE(LauncherAt(game, Pixels(420 * 15.0 - 202.5))) << "after Alt+C B the pointer leaves it";
+    game.Key("Right");
+    EXPECT_TRUE(LauncherAt(game, Pixels(420 * 15.0 - 202.5 + Step))) << "and the arrows step it again";
+}
+
+// The shot leaves from the middle of the launcher's firing picture, which
+// is 570 twips wide: the picture changes before the shot is placed.
+int ShotColumn(double launcherLeft)
+{
+    return Pixels(launcherLeft + 570 / 2.0);
+}
+
+// Watches one shot from its launch to its end: "Busy" in red while it
+// climbs 10 pixels a frame step from `column`, the launcher showing its
+// firing picture, then "Ready" in yellow again.
+void WatchShot(Game& game, int column, const std::function<void()>& fire,
+               std::function<void()> whileFlying = nullptr)
+{
+    fire();
+    QImage client;
+    ASSERT_TRUE(game.WaitFor(ShowsBusy, client, 2000))
+        << "\"Busy\" in red after firing; the label shows " << Count(client, ReadyLabel, Red) << " red and "
+        << Count(client, ReadyLabel, Yellow) << " yellow pixels";
+    const auto firing = Launcher(client);
+    ASSERT_TRUE(firing);
+    EXPECT_GT(firing->height(), LauncherHeight) << "the launcher's firing picture is taller than at rest: " << *firing;
+
+    // The shot starts 375 twips above the top of the launcher's firing
+    // picture, 57 pixels tall on the bottom edge: at 4950 twips.
+    constexpr int Start = (6180 - 57 * 15 - 375) / 15;
+    static const QRect drawn = [] {
+        const Sprite shot = LoadSprite(QDir(ResourcesDir()).filePath("shot.gif"),
+                                       QDir(ResourcesDir()).filePath("shot_mask.bmp"));
+        QRect shown;
+        for (int y = 0; y < shot.mask.height(); ++y) {
+            for (int x = 0; x < shot.mask.width(); ++x) {
+                if (shot.Shows(x, y) && NotBlack(shot.picture.pixel(x, y)))
+                    shown |= QRect(x, y, 1, 1);
+            }
+        }
+        return shown;
+    }();
+    std::vector<int> tops;
+    QElapsedTimer clock;
+    clock.start();
+    while (ShowsBusy(client) && clock.elapsed() < 3000) {
+        if (auto shot = Shot(client, column); shot && shot->top() > TargetsBottom) {
+            if (shot->left() != column + drawn.left() || shot->width() != drawn.width()) {
+                ADD_FAILURE() << "the shot drawn at " << *shot << ", expected from x = " << column + drawn.left()
+                              << ", " << drawn.width() << " pixels wide";
+                break;
+            }
+            const int top = shot->top() - drawn.top();
+            if (tops.empty() || top != tops.back())
+                tops.push_back(top);
+        }
+        if (whileFlying && tops.size() == 3) {
+            whileFlying();
+            whileFlying = nullptr;
+        }
+        client = game.Client();
+    }
+    std::string heights;
+    bool climbing = true;
+    for (std::size_t i = 0; i < tops.size(); ++i) {
+        heights += " " + std::to_string(tops[i]);
+        climbing = climbing && (Start - tops[i]) % 10 == 0 && (i == 0 || tops[i] < tops[i - 1]);
+    }
+    EXPECT_GE(tops.size(), 3u) << "the shot seen below the targets at fewer than three heights:" << heights;
+    EXPECT_TRUE(climbing) << "the shot's top, seen at" << heights << ", climbs in 10-pixel steps from " << Start;
+    ASSERT_TRUE(game.WaitFor(ShowsReady, client, 2000))
+        << "\"Ready\" in yellow once the shot has ended; the label shows " << Count(client, ReadyLabel, Red)
+        << " red and " << Count(client, ReadyLabel, Yellow) << " yellow pixels";
+    const int pureYellow = Count(client, ReadyLabel, [](QRgb c) { return (c & 0xFFFFFFu) == 0xFFFF00u; });
+    EXPECT_GE(pureYellow, 20) << "after a shot \"Ready\" is pure yellow";
+    const auto rest = Launcher(client);
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->height(), LauncherHeight) << "the launcher back at rest: " << *rest;
+}
+
+TEST_F(PlayTest, AClickFiresOneShotThatClimbsAndEnds)
+{
+    Game game;
+    ChooseFromControlMenu(game, 0);
+    PointAt(game, 200);
+    ASSERT_TRUE(LauncherAt(game, Pixels(200 * 15.0 - 202.5)));
+    const QImage before = game.Client();
+    WatchShot(game, ShotColumn(200 * 15.0 - 202.5), [&] { game.ClickAt(game.ToScreen(QPoint(200, 300))); });
+    // Unless it hit something, the miss cost 5 points: the score changed.
+    const QImage after = game.Client();
+    EXPECT_NE(before.copy(ScoreLabel), after.copy(ScoreLabel)) << "the score label after the shot";
+}
+
+TEST_F(PlayTest, EnterFiresAndASecondEnterWaitsForTheShotToEnd)
+{
+    Game game;
+    game.Activate();
+    const int column = ShotColumn(StartLeft);
+    int busyAfterSecond = -1;
+    WatchShot(
+        game, column, [&] { game.Key("Return"); },
+        [&] {
+            game.Key("Return");
+            busyAfterSecond = ShowsBusy(game.Client()) ? 1 : 0;
+        });
+    EXPECT_EQ(busyAfterSecond, 1) << "the shot still in flight after the second Enter";
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,44 @@
+#include <QApplication>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "game/Program.h"
+#include "toolkit/Application.h"
+#include "toolkit/qt/QtHost.h"
+
+// The real game, started as the shipped program starts it, with the stage
+// already cleared: the first frame step finds eleven hits and shows the panel
+// that follows STAGE (the final panel after stage 8) with SCORE points. Only
+// the end-to-end tests use it, for the stage panel, the final panel and the
+// score windows without eighty-eight hits of real play.
+int main(int argc, char* argv[])
+{
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    QApplication qapp(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (argc != 3) {
+        std::cerr << "usage: kavrel_e2e_staged STAGE SCORE\n";
+        return 2;
+    }
+    const int stage = std::atoi(argv[1]);
+    const int score = std::atoi(argv[2]);
+    if (stage < 1 || stage > 8) {
+        std::cerr << "kavrel_e2e_staged: the stage is 1 to 8, not '" << argv[1] << "'\n";
+        return 2;
+    }
+
+    tk::qt::QtHost host;
+    tk::Application app(host);
+    host.Attach(app);
+    QApplication::setApplicationName(QString::fromStdString(app.Title()));
+
+    Program program(app);
+    program.Start();
+    if (app.Ended())
+        return 0;
+    program.game.Stage = stage;
+    program.game.HitCount = 11;
+    program.module.Score = score;
+    return qapp.exec();
+}
