@@ -118,13 +118,18 @@ protected:
         if (::pipe(report) != 0)
             return {};
         const pid_t child = ::fork();
+        if (child < 0) {
+            ADD_FAILURE() << "cannot start a second process";
+            return {};
+        }
         if (child == 0) {
             ::close(report[0]);
             std::signal(SIGXFSZ, SIG_IGN);
             rlimit size{};
             ::getrlimit(RLIMIT_FSIZE, &size);
             size.rlim_cur = limit;
-            ::setrlimit(RLIMIT_FSIZE, &size);
+            if (::setrlimit(RLIMIT_FSIZE, &size) != 0)
+                ::_exit(2);
             const std::string text = Serialise(SaveThenReplay(score));
             const bool sent = ::write(report[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
             ::_exit(sent ? 0 : 1);
