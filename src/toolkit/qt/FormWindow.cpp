@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QWindow>
+#include <xcb/xcb.h>
 
 #include "toolkit/Application.h"
 #include "toolkit/qt/ChildWidgets.h"
@@ -67,8 +68,10 @@ void FormWindow::Open(const QWidget* owner, bool modal)
         const QSize framed = outer + border;
         move(owner->frameGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2));
     }
-    // A modal window stays above the window it blocks.
+    // A modal window stays above the window it blocks: on X11 only a dialog
+    // tells the window manager whose it is.
     if (modal && owner) {
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
         winId();
         windowHandle()->setTransientParent(owner->windowHandle());
     }
@@ -179,11 +182,29 @@ void FormWindow::showEvent(QShowEvent* event)
         DeliverResize();
 }
 
+// On X11 the window manager announces the border it gives a window in a
+// property of that window, possibly after the move or resize that came with
+// it: look again once Qt has read the property.
+bool FormWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    if (eventType == "xcb_generic_event_t" &&
+        (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7F) == XCB_PROPERTY_NOTIFY)
+        QTimer::singleShot(0, this, [this] {
+            if (UpdateFrameSize() && isVisible())
+                DeliverResize();
+        });
+    return QMainWindow::nativeEvent(eventType, message, result);
+}
+
+// The border is asked of the windowing system each time: the widget's own
+// copy is refreshed only on moves and resizes.
 bool FormWindow::UpdateFrameSize()
 {
     if (!form_)
         return false;
-    const QSize frame = frameGeometry().size() - canvas_->size();
+    const QMargins border = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize frame = size() - canvas_->size() +
+                        QSize(border.left() + border.right(), border.top() + border.bottom());
     const Single width = ToTwips(frame.width());
     const Single height = ToTwips(frame.height());
     if (width == form_->FrameWidth() && height == form_->FrameHeight())
