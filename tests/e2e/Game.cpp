@@ -75,6 +75,9 @@ Game::Game(const Options& options) : desktop_(Desktop::Get()), x_(desktop_.Displ
     process_.setProcessEnvironment(env);
     process_.setWorkingDirectory(desktop_.Scratch());
     process_.setStandardOutputFile(QProcess::nullDevice());
+    static int runs = 0;
+    errorFile_ = QDir(desktop_.Scratch()).filePath(QString("game-%1.err").arg(++runs));
+    process_.setStandardErrorFile(errorFile_);
     process_.start(program, options.args);
     if (!process_.waitForStarted(5000))
         throw Failure("cannot start " + program + ": " + process_.errorString());
@@ -97,8 +100,9 @@ Game::Game(const Options& options) : desktop_(Desktop::Get()), x_(desktop_.Displ
         if (window_) {
             const QImage shown = x_.Grab(WindowRect());
             // The client area starts at the first black row of the left
-            // column, below the menu bar; nothing of the game stands there.
-            for (int y = 0; y + 4 < shown.height() && !menuBarHeight_; ++y) {
+            // column below the painted menu bar; nothing of the game stands
+            // there.
+            for (int y = 1; !IsBlack(shown.pixel(2, 0)) && y + 4 < shown.height() && !menuBarHeight_; ++y) {
                 bool black = true;
                 for (int dy = 0; dy < 5; ++dy)
                     black = black && IsBlack(shown.pixel(2, y + dy));
@@ -209,7 +213,9 @@ std::optional<int> Game::WaitForExit(int timeoutMs)
 
 QString Game::ErrorOutput()
 {
-    return QString::fromLocal8Bit(process_.readAllStandardError()).trimmed();
+    QFile errors(errorFile_);
+    errors.open(QIODevice::ReadOnly);
+    return QString::fromLocal8Bit(errors.readAll()).trimmed();
 }
 
 }  // namespace e2e

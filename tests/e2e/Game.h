@@ -77,6 +77,7 @@ public:
     bool Running() const { return process_.state() != QProcess::NotRunning; }
     // Waits for the program to end; nullopt if it is still running.
     std::optional<int> WaitForExit(int timeoutMs);
+    // What the program has written to its standard error.
     QString ErrorOutput();
 
 private:
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<QTemporaryDir> ownFolder_;
     QString folder_;
     QProcess process_;
+    QString errorFile_;
     XWindow window_ = 0;
     int menuBarHeight_ = 0;
 };

@@ -87,7 +87,7 @@ std::optional<QRect> Shot(const QImage& client, int column)
 
 std::optional<QRect> Panel(const QImage& client)
 {
-    const QRect field = Bounds(client, client.rect(), [](QRgb c) { return (c & 0xFFFFFFu) == 0xFF0000u; });
+    const QRect field = Bounds(client, client.rect(), [](QRgb c) { return (c & 0xFFFFFFu) == 0x000080u; });
     if (field.width() < 100 || field.height() < 50)
         return std::nullopt;
     return field.adjusted(-PanelInset, -PanelInset, PanelInset, PanelInset);

@@ -41,7 +41,7 @@ inline constexpr int LauncherWidth = 27;
 inline constexpr int LauncherHeight = 36;
 inline constexpr int PanelWidth = 313;
 inline constexpr int PanelHeight = 185;
-// Shape1, the panel's red field, stands 8 pixels inside the panel.
+// Shape1, the panel's navy outline, stands 8 pixels inside the black panel.
 inline constexpr int PanelInset = 8;
 
 // The launcher: whatever is drawn in the bottom 60 rows. Its picture at rest
@@ -53,7 +53,8 @@ bool ShowsReady(const QImage& client);
 // The shot in flight below the targets: what is drawn between them and the
 // launcher in the columns around `column`.
 std::optional<QRect> Shot(const QImage& client, int column);
-// The stage panel, from its red field; nullopt while it is hidden.
+// The stage panel, from its navy outline and labels; nullopt while it is
+// hidden.
 std::optional<QRect> Panel(const QImage& client);
 
 // Pixels of a picture file that a sprite shows (white in its mask).

@@ -8,8 +8,9 @@
 #include "toolkit/qt/QtHost.h"
 
 // The real game, started as the shipped program starts it, with the stage
-// already cleared: the first frame step finds eleven hits and shows the panel
-// that follows STAGE (the final panel after stage 8) with SCORE points. Only
+// already cleared: eleven hits, the targets gone, so the first frame step
+// shows the panel that follows STAGE (the final panel after stage 8) with
+// SCORE points. Only
 // the end-to-end tests use it, for the stage panel, the final panel and the
 // score windows without eighty-eight hits of real play.
 int main(int argc, char* argv[])
@@ -39,6 +40,8 @@ int main(int argc, char* argv[])
         return 0;
     program.game.Stage = stage;
     program.game.HitCount = 11;
+    for (int index = 0; index <= 10; ++index)
+        program.game.Picture1(index).Visible(false);
     program.module.Score = score;
     return qapp.exec();
 }
