@@ -90,7 +90,8 @@ void AppendUtf8(std::string& out, char32_t cp)
     case ETXTBSY:
     case EWOULDBLOCK: tk::Raise(tk::Err::PermissionDenied);
     case ENOSPC:
-    case EDQUOT: tk::Raise(tk::Err::DiskFull);
+    case EDQUOT:
+    case EFBIG: tk::Raise(tk::Err::DiskFull);
     case EIO: tk::Raise(tk::Err::DeviceIOError);
     default: tk::Raise(tk::Err::PathFileAccessError);
     }
@@ -254,6 +255,7 @@ void ScoreFile::Write(tk::Integer recordNumber, const ScoreRecord& record)
 {
     const RecordBytesArray bytes = EncodeRecord(record);
     const off_t offset = OffsetOf(recordNumber);
+    ReserveSpace(offset, static_cast<off_t>(bytes.size()));
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t put = ::pwrite(handle_.fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
@@ -266,6 +268,25 @@ void ScoreFile::Write(tk::Integer recordNumber, const ScoreRecord& record)
         done += static_cast<std::size_t>(put);
     }
     if (::fsync(handle_.fd) != 0)
+        RaiseFor(errno);
+}
+
+// A record that lengthens the file gets its disk space first, so that a full
+// disk stops the save before a single byte of it is written, instead of
+// leaving part of a name over the old bytes.
+void ScoreFile::ReserveSpace(off_t offset, off_t length)
+{
+    struct stat status {};
+    if (::fstat(handle_.fd, &status) != 0)
+        RaiseFor(errno);
+    if (offset + length <= status.st_size)
+        return;
+    int result;
+    do {
+        result = ::fallocate(handle_.fd, 0, offset, length);
+    } while (result != 0 && errno == EINTR);
+    // Filesystems without fallocate leave the check to the write itself.
+    if (result != 0 && errno != EOPNOTSUPP)
         RaiseFor(errno);
 }
 

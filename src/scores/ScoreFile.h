@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 #include "toolkit/Numeric.h"
 
@@ -84,6 +85,7 @@ public:
     void Close();
 
 private:
+    void ReserveSpace(off_t offset, off_t length);
     // Closes the handle on every path out, a constructor that throws included.
     struct Descriptor {
         int fd = -1;
