@@ -21,7 +21,9 @@ struct Value {
     double number = 0;
     std::string text;
     std::vector<Value> elements;
-    std::vector<std::pair<std::string, Value>> members;
+    // An object's members in order: names and values side by side.
+    std::vector<std::string> names;
+    std::vector<Value> members;
 };
 
 class Parser {
@@ -81,7 +83,8 @@ private:
                 SkipSpace();
                 std::string key = String();
                 Expect(':');
-                value.members.emplace_back(std::move(key), Parse());
+                value.names.push_back(std::move(key));
+                value.members.push_back(Parse());
             } while (Take(','));
             Expect('}');
         } else if (c == '[') {
@@ -183,14 +186,14 @@ std::string Difference(const Value& expected, const Value& actual, const std::st
     case Value::Kind::Object:
         for (std::size_t i = 0; i < expected.members.size() || i < actual.members.size(); ++i) {
             if (i >= expected.members.size())
-                return differ("unexpected member \"" + actual.members[i].first + "\"");
+                return differ("unexpected member \"" + actual.names[i] + "\"");
             if (i >= actual.members.size())
-                return differ("missing member \"" + expected.members[i].first + "\"");
-            if (expected.members[i].first != actual.members[i].first)
-                return differ("expected member \"" + expected.members[i].first + "\", got \"" +
-                              actual.members[i].first + "\"");
-            if (auto d = Difference(expected.members[i].second, actual.members[i].second,
-                                    path + "." + expected.members[i].first);
+                return differ("missing member \"" + expected.names[i] + "\"");
+            if (expected.names[i] != actual.names[i])
+                return differ("expected member \"" + expected.names[i] + "\", got \"" +
+                              actual.names[i] + "\"");
+            if (auto d = Difference(expected.members[i], actual.members[i],
+                                    path + "." + expected.names[i]);
                 !d.empty())
                 return d;
         }
