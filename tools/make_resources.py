@@ -932,6 +932,9 @@ def build():
     ring_mask = mask_of(green_ring)
     icon_indices, icon_mask = icon_32()
     icon_rows = render_icon(256, 4.5)
+    # The window icon's own pixels as a PNG, for the desktop's 32x32 size.
+    small_icon_rows = [[(0, 0, 0, 0) if icon_mask[y][x] else ICON_PALETTE[icon_indices[y][x]] + (255,)
+                        for x in range(32)] for y in range(32)]
     blank = [[0] * 32 for _ in range(32)]
 
     files = {
@@ -947,6 +950,7 @@ def build():
         "launcher_101.bmp": bmp_bytes(launcher_idle),
         "launcher_102.bmp": bmp_bytes(launcher_firing),
         "kavrel.ico": ico_bytes(32, 32, 4, ICON_PALETTE, icon_indices, icon_mask),
+        "kavrel-32.png": png_bytes(32, 32, small_icon_rows, alpha=True),
         "kavrel-256.png": png_bytes(256, 256, icon_rows, alpha=True),
         "blank_pointer.ico": ico_bytes(32, 32, 1, [BLACK, WHITE], blank,
                                        [[1] * 32 for _ in range(32)]),
@@ -1024,6 +1028,7 @@ all the pictures to /tmp/kavrel_art_preview.png.
 | launcher_101.bmp | the launcher at rest: two blue rockets (black is see-through) |
 | launcher_102.bmp | the launcher firing: the rockets over flame and smoke |
 | kavrel.ico | the 32x32, 16-colour window icon: a red and yellow rocket |
+| kavrel-32.png | the window icon's pixels as a PNG, for desktop icon themes |
 | kavrel-256.png | the same rocket drawn at 256x256 for desktop icon themes |
 | blank_pointer.ico | a fully see-through mouse pointer |
 | score_marker.bmp | the yellow arrow marking a row of the high-score table |
