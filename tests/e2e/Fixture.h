@@ -25,6 +25,11 @@ inline std::ostream& operator<<(std::ostream& out, const QString& s)
 {
     return out << '"' << s.toStdString() << '"';
 }
+// gtest would print a QString as a list of characters.
+inline void PrintTo(const QString& s, std::ostream* out)
+{
+    *out << s;
+}
 
 namespace e2e {
 

@@ -183,6 +183,27 @@ void Game::ClickAt(QPoint screen)
     desktop_.Xdo({"mousemove", QString::number(screen.x()), QString::number(screen.y()), "click", "1"});
 }
 
+void Game::ChooseFromMenu(int titleX, int row)
+{
+    const QRect window = WindowRect();
+    const QPoint item = window.topLeft() + QPoint(titleX + 20, menuBarHeight_ + 11 + row * 22);
+    auto black = [&] { return IsBlack(x_.Grab(QRect(item, QSize(1, 1))).pixel(0, 0)); };
+    ClickAt(window.topLeft() + QPoint(titleX, menuBarHeight_ / 2));
+    QElapsedTimer clock;
+    clock.start();
+    while (black() && clock.elapsed() < 3000)
+        QThread::msleep(20);
+    ClickAt(item);
+    while (!black() && clock.elapsed() < 6000)
+        QThread::msleep(20);
+}
+
+void Game::ClickCloseBox()
+{
+    const QRect outer = OuterRect();
+    ClickAt(QPoint(outer.right() - 10, outer.top() + FrameExtents().top() / 2));
+}
+
 void Game::Activate()
 {
     desktop_.Xdo({"windowactivate", "--sync", QString::number(window_)});

@@ -69,6 +69,12 @@ public:
     void MoveTo(QPoint screen);
     void ClickAt(QPoint screen);
     void Activate();
+    // Opens a menu by its title in the menu bar, `titleX` pixels from the
+    // window's left, and picks its item on `row`, once the menu has opened
+    // over the black client area.
+    void ChooseFromMenu(int titleX, int row);
+    // The close box at the right of openbox's title bar.
+    void ClickCloseBox();
 
     // Polls the client area until `seen` holds or the time is up; returns the
     // last image either way, and whether it held.

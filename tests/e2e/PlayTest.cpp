@@ -56,22 +56,8 @@ protected:
                                                     .toStdString();
     }
 
-    // Opens the Control menu from the menu bar and picks an item by its row,
-    // once the menu has opened over the black client area.
-    static void ChooseFromControlMenu(Game& game, int row)
-    {
-        const QRect window = game.WindowRect();
-        const int bar = game.MenuBarHeight();
-        const QPoint item = window.topLeft() + QPoint(50, bar + 11 + row * 22);
-        game.ClickAt(window.topLeft() + QPoint(30, bar / 2));
-        QElapsedTimer clock;
-        clock.start();
-        while (Black(game.X().Grab(QRect(item, QSize(1, 1))).pixel(0, 0)) && clock.elapsed() < 3000)
-            QThread::msleep(20);
-        game.ClickAt(item);
-        while (!Black(game.X().Grab(QRect(item, QSize(1, 1))).pixel(0, 0)) && clock.elapsed() < 6000)
-            QThread::msleep(20);
-    }
+    // "Control" is the menu bar's first title.
+    static void ChooseFromControlMenu(Game& game, int row) { game.ChooseFromMenu(30, row); }
 
     // The pointer at client x, well below the targets.
     static void PointAt(Game& game, int x) { game.MoveTo(game.ToScreen(QPoint(x, 300))); }
