@@ -187,7 +187,10 @@ void Game::ChooseFromMenu(int titleX, int row)
 {
     const QRect window = WindowRect();
     const QPoint item = window.topLeft() + QPoint(titleX + 20, menuBarHeight_ + 11 + row * 22);
-    auto black = [&] { return IsBlack(x_.Grab(QRect(item, QSize(1, 1))).pixel(0, 0)); };
+    // A point of the open menu over a black part of the client area, clear
+    // of the labels' text.
+    const QPoint probe = window.topLeft() + QPoint(titleX + 50, menuBarHeight_ + 11);
+    auto black = [&] { return IsBlack(x_.Grab(QRect(probe, QSize(1, 1))).pixel(0, 0)); };
     ClickAt(window.topLeft() + QPoint(titleX, menuBarHeight_ / 2));
     QElapsedTimer clock;
     clock.start();
