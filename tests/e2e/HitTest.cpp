@@ -76,7 +76,7 @@ public:
                 continue;
             const double msPerStep = (20.0 / 15.0) / std::abs(track.speed);
             const int steps = static_cast<int>(std::ceil((330.0 - (track.seen.bounds.top() + 33)) / 10.0)) + 1;
-            const double when = kLatencyMs + steps * msPerStep + double(clock_.elapsed() - track.at);
+            const double when = LatencyMs + steps * msPerStep + double(clock_.elapsed() - track.at);
             const double x = track.seen.Centre().x() + track.speed * when;
             // A target turns at either side: aim only where it keeps going.
             if (x < 50 || x > game_.ClientRect().width() - 50)
@@ -112,7 +112,8 @@ public:
     int Shots() const { return shots_; }
 
 private:
-    static constexpr double kLatencyMs = 15;
+    // From the click's command to the shot leaving, about.
+    static constexpr double LatencyMs = 15;
 
     std::pair<std::vector<Blob>, qint64> Look()
     {

@@ -119,7 +119,6 @@ std::vector<Blob> TargetBlobs(const QImage& client)
                 const QPoint p = stack.back();
                 stack.pop_back();
                 blob.bounds |= QRect(p, QSize(1, 1));
-                ++blob.pixels;
                 for (int dy = -1; dy <= 1; ++dy) {
                     for (int dx = -1; dx <= 1; ++dx) {
                         const QPoint q(p.x() + dx, p.y() + dy);
@@ -137,12 +136,6 @@ std::vector<Blob> TargetBlobs(const QImage& client)
         }
     }
     return blobs;
-}
-
-int TargetPixels(const QImage& client)
-{
-    return Count(client, QRect(0, TargetTopLimit, client.width(), client.height() - LauncherRows - TargetTopLimit),
-                 NotBlack);
 }
 
 }  // namespace e2e::scene

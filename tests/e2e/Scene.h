@@ -68,12 +68,9 @@ Sprite LoadSprite(const QString& picture, const QString& mask);
 // A blob of non-black pixels in the targets' band, joined 8-neighbourly.
 struct Blob {
     QRect bounds;
-    int pixels = 0;
     QPoint Centre() const { return bounds.center(); }
 };
 // The blobs between the labels and the launcher's rows.
 std::vector<Blob> TargetBlobs(const QImage& client);
-// Every non-black pixel in the band, the targets as one mass.
-int TargetPixels(const QImage& client);
 
 }  // namespace e2e::scene
