@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -32,6 +33,13 @@ inline void PrintTo(const QString& s, std::ostream* out)
 }
 
 namespace e2e {
+
+// Twips to the logical pixel the game draws at: 15 a pixel, rounded as the
+// Qt face rounds them.
+inline int Pixels(double twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
 
 // Every scenario runs on this test program's own desktop; without the tools
 // for one, the scenario is skipped and says what is missing.

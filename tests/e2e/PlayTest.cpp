@@ -10,11 +10,6 @@ namespace {
 
 using namespace scene;
 
-int Pixels(double twips)
-{
-    return static_cast<int>(std::lround(twips / 15.0));
-}
-
 // At load only the menu bar is known of the frame, so the launcher starts
 // at 9510 / 2 - 405 / 2 twips; each arrow steps it by half its width.
 constexpr double StartLeft = 9510 / 2.0 - 405 / 2.0;

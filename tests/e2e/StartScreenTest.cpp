@@ -17,11 +17,6 @@ using namespace scene;
 constexpr int ClientWidth = 634;
 constexpr int ClientHeight = 412;
 
-int Pixels(double twips)
-{
-    return static_cast<int>(std::lround(twips / 15.0));
-}
-
 // Where the game code puts the eleven targets frame by frame from the start,
 // as the headless driver of the same code reports it: one list of top-left
 // corners (client pixels) per 10 ms frame step. The driver's frame is wider
