@@ -1,7 +1,9 @@
 #include "toolkit/qt/FormCanvas.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
@@ -23,13 +25,30 @@ void FormCanvas::Detach()
 {
     form_ = nullptr;
     Resized = nullptr;
+    Sync();
 }
 
-void FormCanvas::paintEvent(QPaintEvent*)
+void FormCanvas::Sync()
 {
+    if (form_)
+        next_.Take(*form_, size());
+    else
+        next_.Clear();
+    const QRegion changed = Changes(shown_, next_);
+    std::swap(shown_, next_);
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+// Paints the controls as they are now. A repaint may come while the core has
+// changed something it has not yet synced (a nested event loop); the
+// changes are then scheduled from here, so no pixel keeps an older state.
+void FormCanvas::paintEvent(QPaintEvent* event)
+{
+    Sync();
     QPainter painter(this);
     if (form_)
-        painter_.Paint(painter, *form_);
+        painter_.Paint(painter, shown_, event->region());
     else
         painter.fillRect(rect(), palette().window());
     NoteFramePainted();

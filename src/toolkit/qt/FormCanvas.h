@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "toolkit/qt/FormPainter.h"
+#include "toolkit/qt/Scene.h"
 
 namespace tk {
 class Application;
@@ -22,6 +23,9 @@ public:
     // Runs on every change of size, before anything is painted at it.
     std::function<void()> Resized;
 
+    // Schedules a repaint of the pixels whose controls changed since the
+    // last Sync; none when nothing did.
+    void Sync();
     // The window's form is gone: paint nothing, deliver nothing.
     void Detach();
 
@@ -36,6 +40,10 @@ private:
     Application& app_;
     Form* form_;
     FormPainter painter_;
+    // What the client area shows, or is about to once the repaints already
+    // asked for are done; `next_` is the storage of the next scene.
+    Scene shown_;
+    Scene next_;
     bool pressed_ = false;
 };
 

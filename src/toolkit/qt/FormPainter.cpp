@@ -1,14 +1,8 @@
 #include "toolkit/qt/FormPainter.h"
 
+#include <QPaintDevice>
 #include <QPainter>
-#include <algorithm>
 
-#include "toolkit/Form.h"
-#include "toolkit/Frame.h"
-#include "toolkit/Image.h"
-#include "toolkit/Label.h"
-#include "toolkit/PictureBox.h"
-#include "toolkit/Shape.h"
 #include "toolkit/UserControl.h"
 #include "toolkit/qt/Convert.h"
 
@@ -16,15 +10,7 @@ namespace tk::qt {
 
 namespace {
 
-Qt::Alignment ToQAlignment(Alignment alignment)
-{
-    switch (alignment) {
-    case Alignment::Right: return Qt::AlignRight;
-    case Alignment::Center: return Qt::AlignHCenter;
-    case Alignment::Left: break;
-    }
-    return Qt::AlignLeft;
-}
+using Kind = DrawnControl::Kind;
 
 // A rectangle's outline `width` pixels thick, drawn inside it.
 void FillOutline(QPainter& painter, QRect rect, int width, const QColor& color)
@@ -43,90 +29,66 @@ void FillOutline(QPainter& painter, QRect rect, int width, const QColor& color)
 
 }  // namespace
 
-void FormPainter::Paint(QPainter& painter, const Form& form)
+void FormPainter::Paint(QPainter& painter, const Scene& scene, const QRegion& region)
 {
     // Pictures keep hard pixel edges when a high-DPI screen scales them.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.fillRect(painter.window(), ToQColor(form.BackColor));
-    PaintChildren(painter, form, QPoint());
-}
-
-void FormPainter::PaintChildren(QPainter& painter, const Container& container, QPoint origin)
-{
-    const auto& children = container.Children();
-    for (bool windowed : {false, true}) {
-        std::for_each(children.rbegin(), children.rend(), [&](const Control* child) {
-            if (child->Windowed() == windowed && child->Visible())
-                PaintControl(painter, *child, PixelRect(*child, origin));
-        });
+    const QColor back = ToQColor(scene.backColor);
+    for (const QRect& rect : region)
+        painter.fillRect(rect, back);
+    for (const DrawnControl& drawn : scene.controls) {
+        if (!region.intersects(drawn.area))
+            continue;
+        // Text and pictures may reach past the rectangle; everything else
+        // stays inside it, and a panel cuts its children.
+        const bool clip = drawn.area != drawn.rect || drawn.kind == Kind::Frame || drawn.kind == Kind::Image ||
+                          drawn.kind == Kind::PictureBox;
+        if (clip)
+            painter.setClipRect(drawn.area);
+        else if (painter.hasClipping())
+            painter.setClipping(false);
+        PaintControl(painter, drawn);
     }
 }
 
-void FormPainter::PaintControl(QPainter& painter, const Control& control, QRect rect)
+void FormPainter::PaintControl(QPainter& painter, const DrawnControl& drawn)
 {
-    if (auto* frame = dynamic_cast<const Frame*>(&control)) {
-        PaintFrame(painter, *frame, rect);
-    } else if (auto* label = dynamic_cast<const Label*>(&control)) {
-        PaintLabel(painter, *label, rect);
-    } else if (auto* shape = dynamic_cast<const Shape*>(&control)) {
-        PaintShape(painter, *shape, rect);
-    } else if (auto* image = dynamic_cast<const Image*>(&control)) {
-        PaintPicture(painter, *image, image->Picture, rect);
-    } else if (auto* box = dynamic_cast<const PictureBox*>(&control)) {
-        painter.fillRect(rect, ToQColor(box->BackColor));
-        PaintPicture(painter, *box, box->Picture(), rect);
-        if (box->Border)
+    const ControlLook& look = drawn.look;
+    const QRect rect = drawn.rect;
+    switch (drawn.kind) {
+    case Kind::Frame:
+        painter.fillRect(rect, ToQColor(look.back));
+        if (look.border) {
             FillOutline(painter, rect, 1, ToQColor(vbWindowText));
-    } else if (auto* sprite = dynamic_cast<const UserControl*>(&control)) {
-        painter.drawImage(rect.topLeft(), images_.Sprite(*sprite));
+            painter.setPen(ToQColor(vbWindowText));
+            painter.drawText(rect.adjusted(6, 1, -6, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                             ToQString(look.text));
+        }
+        break;
+    case Kind::Label:
+        painter.drawImage(rect.topLeft(),
+                          images_.Label(*drawn.control, look, rect.size(), painter.device()->devicePixelRatio()));
+        break;
+    case Kind::Shape:
+        if (look.opaque)
+            painter.fillRect(rect, ToQColor(look.back));
+        FillOutline(painter, rect, look.lineWidth, ToQColor(look.fore));
+        break;
+    case Kind::Image:
+        if (look.picture)
+            painter.drawImage(rect.topLeft(), images_.Picture(*drawn.control, look.picture));
+        break;
+    case Kind::PictureBox:
+        painter.fillRect(rect, ToQColor(look.back));
+        if (look.picture)
+            painter.drawImage(rect.topLeft(), images_.Picture(*drawn.control, look.picture));
+        if (look.border)
+            FillOutline(painter, rect, 1, ToQColor(vbWindowText));
+        break;
+    case Kind::Sprite:
+        painter.drawImage(rect.topLeft(), images_.Sprite(static_cast<const UserControl&>(*drawn.control)));
+        break;
     }
-}
-
-void FormPainter::PaintFrame(QPainter& painter, const Frame& frame, QRect rect)
-{
-    painter.fillRect(rect, ToQColor(frame.BackColor));
-    painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
-    if (frame.Border) {
-        FillOutline(painter, rect, 1, ToQColor(vbWindowText));
-        painter.setPen(ToQColor(vbWindowText));
-        painter.drawText(rect.adjusted(6, 1, -6, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         ToQString(frame.Caption));
-    }
-    PaintChildren(painter, frame, rect.topLeft());
-    painter.restore();
-}
-
-void FormPainter::PaintLabel(QPainter& painter, const Label& label, QRect rect)
-{
-    if (label.Opaque)
-        painter.fillRect(rect, ToQColor(label.BackColor));
-    painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
-    painter.setFont(ToQFont(label.Font));
-    painter.setPen(ToQColor(label.ForeColor));
-    // An AutoSize label is as wide as its caption on one line: wrapping it
-    // could only push a word below its height over a rounding difference.
-    const int wrap = label.AutoSize ? Qt::TextSingleLine : Qt::TextWordWrap;
-    painter.drawText(rect, ToQAlignment(label.Alignment) | Qt::AlignTop | wrap, ToQString(label.Caption()));
-    painter.restore();
-}
-
-void FormPainter::PaintShape(QPainter& painter, const Shape& shape, QRect rect)
-{
-    if (shape.BackOpaque)
-        painter.fillRect(rect, ToQColor(shape.BackColor));
-    FillOutline(painter, rect, shape.BorderWidth, ToQColor(shape.BorderColor));
-}
-
-void FormPainter::PaintPicture(QPainter& painter, const Control& holder, const tk::Picture& picture, QRect rect)
-{
-    if (!picture)
-        return;
-    painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
-    painter.drawImage(rect.topLeft(), images_.Picture(holder, picture));
-    painter.restore();
 }
 
 }  // namespace tk::qt

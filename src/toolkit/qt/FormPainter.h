@@ -1,39 +1,25 @@
 #pragma once
 
-#include <QPoint>
-#include <QRect>
+#include <QRegion>
 
 #include "toolkit/qt/ImageCache.h"
+#include "toolkit/qt/Scene.h"
 
 class QPainter;
 
-namespace tk {
-class Container;
-class Control;
-class Form;
-class Frame;
-class Label;
-class Shape;
-}  // namespace tk
-
 namespace tk::qt {
 
-// Draws a window's client area from its controls: the window's back colour,
-// then each container's children from the back to the front, the light ones
-// (labels, shapes, images) below the windowed ones, panels with their own
-// children clipped to them. Buttons and text boxes are real widgets and are
-// not drawn here.
+// Draws a window's client area from its scene: the window's back colour,
+// then each drawn control in turn, cut to the panels it stands in. Buttons
+// and text boxes are real widgets and are not drawn here.
 class FormPainter {
 public:
-    void Paint(QPainter& painter, const Form& form);
+    // Paints the part `region` of the scene, which must hold the form's
+    // controls as they are now; controls outside the region are skipped.
+    void Paint(QPainter& painter, const Scene& scene, const QRegion& region);
 
 private:
-    void PaintChildren(QPainter& painter, const Container& container, QPoint origin);
-    void PaintControl(QPainter& painter, const Control& control, QRect rect);
-    void PaintFrame(QPainter& painter, const Frame& frame, QRect rect);
-    void PaintLabel(QPainter& painter, const Label& label, QRect rect);
-    void PaintShape(QPainter& painter, const Shape& shape, QRect rect);
-    void PaintPicture(QPainter& painter, const Control& holder, const tk::Picture& picture, QRect rect);
+    void PaintControl(QPainter& painter, const DrawnControl& drawn);
 
     ImageCache images_;
 };

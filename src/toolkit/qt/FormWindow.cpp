@@ -109,7 +109,7 @@ void FormWindow::Sync()
     widgets_->Sync();
     if (!form_->Visible() && isVisible())
         hide();
-    canvas_->update();
+    canvas_->Sync();
 }
 
 void FormWindow::Detach()

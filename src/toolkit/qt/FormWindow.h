@@ -34,7 +34,7 @@ public:
     // every other window of the program.
     void Open(const QWidget* owner, bool modal);
     // Brings title, icon, pointer, menus and widgets up to date with the core
-    // and schedules a repaint.
+    // and schedules a repaint of what changed.
     void Sync();
     // The form has been unloaded: from now on the window neither reads it
     // nor delivers anything to it.

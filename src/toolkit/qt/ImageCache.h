@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <cstdint>
 #include <unordered_map>
 
 #include "toolkit/Color.h"
 #include "toolkit/Numeric.h"
 #include "toolkit/Picture.h"
+#include "toolkit/qt/Scene.h"
 
 namespace tk {
 class Control;
@@ -17,13 +19,18 @@ namespace tk::qt {
 
 // The QImages a window draws, kept per control and converted again only when
 // what the control shows has changed: every frame step repaints the window,
-// but a sprite's look changes far more rarely than its place.
+// but a sprite's look changes far more rarely than its place, and a label's
+// caption far more rarely than the sprites pass over it.
 class ImageCache {
 public:
     // The picture a picture holder (image, picture box) shows.
     const QImage& Picture(const Control& holder, const tk::Picture& picture);
     // A custom control's composite: its surface cut out by its mask.
     const QImage& Sprite(const UserControl& sprite);
+    // A label's caption on its back colour (or on nothing when it is
+    // transparent), `size` pixels at the screen's `pixelRatio`: text laid
+    // out once, then only copied.
+    const QImage& Label(const Control& label, const ControlLook& look, QSize size, qreal pixelRatio);
 
 private:
     struct Converted {
@@ -46,9 +53,17 @@ private:
         SpriteLook look;
         QImage image;
     };
+    // A label's rendering and what it was made from.
+    struct Rendered {
+        ControlLook look;
+        QSize size;
+        qreal pixelRatio = 0;
+        QImage image;
+    };
 
     std::unordered_map<const Control*, Converted> pictures_;
     std::unordered_map<const UserControl*, Composite> sprites_;
+    std::unordered_map<const Control*, Rendered> labels_;
 };
 
 }  // namespace tk::qt

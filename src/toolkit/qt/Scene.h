@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+#include <string>
+#include <vector>
+
+#include "toolkit/Color.h"
+#include "toolkit/Font.h"
+#include "toolkit/Picture.h"
+
+namespace tk {
+class Container;
+class Control;
+class Form;
+}  // namespace tk
+
+namespace tk::qt {
+
+// Everything a drawn control's pixels depend on besides its rectangle. Each
+// kind of control fills in the fields it draws with and leaves the others at
+// their defaults. Holding the pictures keeps their identity from being
+// reused while they are compared.
+struct ControlLook {
+    tk::Picture picture;
+    tk::Picture mask;
+    std::string text;
+    tk::Font font;
+    OleColor fore = 0;
+    OleColor back = 0;
+    OleColor key = 0;
+    int lineWidth = 0;
+    int alignment = 0;
+    bool opaque = false;
+    bool border = false;
+    bool autoSize = false;
+    bool operator==(const ControlLook&) const = default;
+};
+
+// One control as the client area shows it.
+struct DrawnControl {
+    enum class Kind { Frame, Label, Shape, Image, PictureBox, Sprite };
+
+    const Control* control = nullptr;
+    Kind kind = Kind::Shape;
+    // Where it stands on the client area, in pixels.
+    QRect rect;
+    // The only pixels it paints: its rectangle cut to the panels it stands
+    // in and to the client area.
+    QRect area;
+    ControlLook look;
+    bool operator==(const DrawnControl&) const = default;
+};
+
+// What a window's client area shows: its size and back colour, and every
+// control drawn on it (buttons and text boxes are real widgets of their
+// own) in the order they are painted, back to front: each container's light
+// controls (labels, shapes, images) below its windowed ones, a panel's
+// children right after the panel. Two scenes tell which pixels differ
+// without painting either.
+struct Scene {
+    bool attached = false;
+    QSize size;
+    OleColor backColor = 0;
+    std::vector<DrawnControl> controls;
+
+    // The scene of `form` on a client area of `size` pixels; the storage of
+    // the controls is reused.
+    void Take(const Form& form, QSize size);
+    // A client area whose window is gone.
+    void Clear();
+};
+
+// The pixels in which `after` may look different from `before`: the old and
+// new areas of every control that appeared, went, moved, changed its look or
+// its place in the stacking order; the whole client area when its size or
+// back colour changed.
+QRegion Changes(const Scene& before, const Scene& after);
+
+}  // namespace tk::qt
