@@ -39,7 +39,7 @@ ChildWidgets::ChildWidgets(Application& app, const Form& form, QWidget& clientAr
             auto* pushButton = new QPushButton(&clientArea);
             pushButton->setAutoDefault(false);
             QObject::connect(pushButton, &QPushButton::clicked, [&app, button] { app.PressButton(*button); });
-            buttons_.emplace_back(button, pushButton);
+            buttons_.push_back({button, pushButton, {}, {}});
             widget = pushButton;
         } else if (auto* textBox = dynamic_cast<TextBox*>(control)) {
             auto* edit = new QLineEdit(&clientArea);
@@ -48,7 +48,7 @@ ChildWidgets::ChildWidgets(Application& app, const Form& form, QWidget& clientAr
                 if (!app.Type(*textBox, text.toStdString()))
                     edit->setText(ToQString(textBox->Text));
             });
-            edits_.emplace_back(textBox, edit);
+            edits_.push_back({textBox, edit, {}, {}});
             widget = edit;
         }
         if (widget)
@@ -63,10 +63,10 @@ ChildWidgets::ChildWidgets(Application& app, const Form& form, QWidget& clientAr
 std::vector<std::pair<int, QWidget*>> ChildWidgets::TabOrder() const
 {
     std::vector<std::pair<int, QWidget*>> order;
-    for (auto [button, widget] : buttons_)
-        order.emplace_back(button->TabIndex, widget);
-    for (auto [textBox, widget] : edits_)
-        order.emplace_back(textBox->TabIndex, widget);
+    for (const ButtonEntry& button : buttons_)
+        order.emplace_back(button.control->TabIndex, button.widget);
+    for (const EditEntry& edit : edits_)
+        order.emplace_back(edit.control->TabIndex, edit.widget);
     std::ranges::stable_sort(order, {}, &std::pair<int, QWidget*>::first);
     return order;
 }
@@ -82,27 +82,27 @@ QWidget* ChildWidgets::FirstInTabOrder() const
 
 void ChildWidgets::Sync()
 {
-    for (auto [button, widget] : buttons_)
-        SyncButton(*button, *widget);
-    for (auto [textBox, widget] : edits_)
-        SyncEdit(*textBox, *widget);
+    for (ButtonEntry& button : buttons_)
+        SyncButton(button);
+    for (EditEntry& edit : edits_)
+        SyncEdit(edit);
 }
 
 void ChildWidgets::Detach()
 {
-    for (auto [button, widget] : buttons_)
-        QObject::disconnect(widget, &QPushButton::clicked, nullptr, nullptr);
-    for (auto [textBox, widget] : edits_)
-        QObject::disconnect(widget, &QLineEdit::textEdited, nullptr, nullptr);
+    for (const ButtonEntry& button : buttons_)
+        QObject::disconnect(button.widget, &QPushButton::clicked, nullptr, nullptr);
+    for (const EditEntry& edit : edits_)
+        QObject::disconnect(edit.widget, &QLineEdit::textEdited, nullptr, nullptr);
     buttons_.clear();
     edits_.clear();
 }
 
 bool ChildWidgets::PressDefault()
 {
-    for (auto [button, widget] : buttons_) {
-        if (button->Default && button->Showing()) {
-            app_.PressButton(*button);
+    for (const ButtonEntry& button : buttons_) {
+        if (button.control->Default && button.control->Showing()) {
+            app_.PressButton(*button.control);
             return true;
         }
     }
@@ -111,63 +111,79 @@ bool ChildWidgets::PressDefault()
 
 QPushButton* ChildWidgets::Button(const CommandButton& button) const
 {
-    for (auto [candidate, widget] : buttons_) {
-        if (candidate == &button)
-            return widget;
+    for (const ButtonEntry& candidate : buttons_) {
+        if (candidate.control == &button)
+            return candidate.widget;
     }
     return nullptr;
 }
 
 QLineEdit* ChildWidgets::Edit(const TextBox& textBox) const
 {
-    for (auto [candidate, widget] : edits_) {
-        if (candidate == &textBox)
-            return widget;
+    for (const EditEntry& candidate : edits_) {
+        if (candidate.control == &textBox)
+            return candidate.widget;
     }
     return nullptr;
 }
 
 // Places the widget on the client area, cut to the panels it stands in.
-void ChildWidgets::Place(QWidget& widget, const Control& control)
+void ChildWidgets::Place(QWidget& widget, const Control& control, std::optional<Placement>& placed)
 {
-    const QRect rect = PixelRect(control, ClientOrigin(control));
-    if (widget.geometry() != rect)
-        widget.setGeometry(rect);
-    QRect visible = rect;
+    Placement placement{PixelRect(control, ClientOrigin(control)), {}, control.Showing()};
+    placement.visible = placement.rect;
     for (const Control* parent = control.Parent(); parent && parent->Parent(); parent = parent->Parent())
-        visible &= PixelRect(*parent, ClientOrigin(*parent));
-    if (visible == rect)
+        placement.visible &= PixelRect(*parent, ClientOrigin(*parent));
+    if (placed == placement)
+        return;
+    placed = placement;
+    if (widget.geometry() != placement.rect)
+        widget.setGeometry(placement.rect);
+    if (placement.visible == placement.rect)
         widget.clearMask();
     else
-        widget.setMask(QRegion(visible.translated(-rect.topLeft())));
-    const bool showing = control.Showing();
-    if (widget.isVisibleTo(widget.parentWidget()) != showing)
-        widget.setVisible(showing);
+        widget.setMask(QRegion(placement.visible.translated(-placement.rect.topLeft())));
+    if (widget.isVisibleTo(widget.parentWidget()) != placement.showing)
+        widget.setVisible(placement.showing);
 }
 
-void ChildWidgets::SyncButton(const CommandButton& button, QPushButton& widget)
+void ChildWidgets::SyncButton(ButtonEntry& button)
 {
-    const QString caption = ToQString(button.Caption);
-    if (widget.text() != caption)
-        widget.setText(caption);
-    SetFont(widget, button.Font);
-    widget.setEnabled(button.Enabled);
-    Place(widget, button);
+    const CommandButton& control = *button.control;
+    ButtonLook look{control.Caption, control.Font, control.Enabled};
+    if (button.shown != look) {
+        QPushButton& widget = *button.widget;
+        const QString caption = ToQString(look.caption);
+        if (widget.text() != caption)
+            widget.setText(caption);
+        SetFont(widget, look.font);
+        widget.setEnabled(look.enabled);
+        button.shown = std::move(look);
+    }
+    Place(*button.widget, control, button.placed);
 }
 
-void ChildWidgets::SyncEdit(const TextBox& textBox, QLineEdit& widget)
+// The text is compared with the widget's own: what the user types reaches
+// the widget first.
+void ChildWidgets::SyncEdit(EditEntry& edit)
 {
-    const QString text = ToQString(textBox.Text);
+    const TextBox& control = *edit.control;
+    QLineEdit& widget = *edit.widget;
+    const QString text = ToQString(control.Text);
     if (widget.text() != text)
         widget.setText(text);
-    widget.setMaxLength(textBox.MaxLength > 0 ? textBox.MaxLength : 32767);
-    SetFont(widget, textBox.Font);
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Base, ToQColor(textBox.BackColor));
-    palette.setColor(QPalette::Text, ToQColor(textBox.ForeColor));
-    if (widget.palette() != palette)
-        widget.setPalette(palette);
-    Place(widget, textBox);
+    EditLook look{control.MaxLength, control.Font, control.BackColor, control.ForeColor};
+    if (edit.shown != look) {
+        widget.setMaxLength(look.maxLength > 0 ? look.maxLength : 32767);
+        SetFont(widget, look.font);
+        QPalette palette = widget.palette();
+        palette.setColor(QPalette::Base, ToQColor(look.backColor));
+        palette.setColor(QPalette::Text, ToQColor(look.foreColor));
+        if (widget.palette() != palette)
+            widget.setPalette(palette);
+        edit.shown = std::move(look);
+    }
+    Place(widget, control, edit.placed);
 }
 
 }  // namespace tk::qt

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QRect>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "toolkit/Color.h"
+#include "toolkit/Font.h"
 
 class QLineEdit;
 class QPushButton;
@@ -40,15 +46,52 @@ public:
     QLineEdit* Edit(const TextBox& textBox) const;
 
 private:
+    // Where a widget stands: its rectangle on the client area, the part of
+    // it its panels leave showing, and whether it shows at all.
+    struct Placement {
+        QRect rect;
+        QRect visible;
+        bool showing = false;
+        bool operator==(const Placement&) const = default;
+    };
+    // What a widget was last given from its control: the core changes these
+    // far more rarely than it asks for a sync, and an unchanged control then
+    // costs no call into Qt.
+    struct ButtonLook {
+        std::string caption;
+        Font font;
+        bool enabled = true;
+        bool operator==(const ButtonLook&) const = default;
+    };
+    struct EditLook {
+        int maxLength = 0;
+        Font font;
+        OleColor backColor = 0;
+        OleColor foreColor = 0;
+        bool operator==(const EditLook&) const = default;
+    };
+    struct ButtonEntry {
+        CommandButton* control;
+        QPushButton* widget;
+        std::optional<ButtonLook> shown;
+        std::optional<Placement> placed;
+    };
+    struct EditEntry {
+        TextBox* control;
+        QLineEdit* widget;
+        std::optional<EditLook> shown;
+        std::optional<Placement> placed;
+    };
+
     // Widgets with their controls' tab indexes, in tab order.
     std::vector<std::pair<int, QWidget*>> TabOrder() const;
-    static void Place(QWidget& widget, const Control& control);
-    void SyncButton(const CommandButton& button, QPushButton& widget);
-    void SyncEdit(const TextBox& textBox, QLineEdit& widget);
+    static void Place(QWidget& widget, const Control& control, std::optional<Placement>& placed);
+    static void SyncButton(ButtonEntry& button);
+    static void SyncEdit(EditEntry& edit);
 
     Application& app_;
-    std::vector<std::pair<CommandButton*, QPushButton*>> buttons_;
-    std::vector<std::pair<TextBox*, QLineEdit*>> edits_;
+    std::vector<ButtonEntry> buttons_;
+    std::vector<EditEntry> edits_;
 };
 
 }  // namespace tk::qt

@@ -27,10 +27,10 @@ FormMenus::FormMenus(QMenuBar& bar, const Form& form, std::function<void(MenuIte
 {
     for (const Menu* menu : form.Menus) {
         QMenu* qmenu = bar.addMenu(ToQString(menu->Caption));
-        menus_.emplace_back(menu, qmenu);
+        menus_.push_back({menu, qmenu, menu->Caption});
         for (MenuItem* item : menu->Items) {
             QAction* action = qmenu->addAction(ToQString(item->Caption));
-            items_.emplace_back(item, action);
+            items_.push_back({item, action, item->Caption});
             QObject::connect(action, &QAction::triggered, [item, action, choose] {
                 ShowCheck(*action, item->Checked);
                 choose(*item);
@@ -42,34 +42,40 @@ FormMenus::FormMenus(QMenuBar& bar, const Form& form, std::function<void(MenuIte
 
 void FormMenus::Sync()
 {
-    for (auto [menu, qmenu] : menus_) {
-        const QString caption = ToQString(menu->Caption);
-        if (qmenu->title() != caption)
-            qmenu->setTitle(caption);
+    for (MenuEntry& entry : menus_) {
+        if (entry.caption != entry.menu->Caption) {
+            entry.caption = entry.menu->Caption;
+            entry.qmenu->setTitle(ToQString(entry.caption));
+        }
     }
-    for (auto [item, action] : items_) {
-        const QString caption = ToQString(item->Caption);
-        if (action->text() != caption)
-            action->setText(caption);
-        ShowCheck(*action, item->Checked);
-        action->setEnabled(item->Enabled);
-        action->setVisible(item->Visible);
+    for (ItemEntry& entry : items_) {
+        const MenuItem& item = *entry.item;
+        QAction& action = *entry.action;
+        if (entry.caption != item.Caption) {
+            entry.caption = item.Caption;
+            action.setText(ToQString(entry.caption));
+        }
+        ShowCheck(action, item.Checked);
+        if (action.isEnabled() != item.Enabled)
+            action.setEnabled(item.Enabled);
+        if (action.isVisible() != item.Visible)
+            action.setVisible(item.Visible);
     }
 }
 
 void FormMenus::Detach()
 {
-    for (auto [item, action] : items_)
-        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+    for (const ItemEntry& entry : items_)
+        QObject::disconnect(entry.action, &QAction::triggered, nullptr, nullptr);
     items_.clear();
     menus_.clear();
 }
 
 QAction* FormMenus::Action(const MenuItem& item) const
 {
-    for (auto [candidate, action] : items_) {
-        if (candidate == &item)
-            return action;
+    for (const ItemEntry& entry : items_) {
+        if (entry.item == &item)
+            return entry.action;
     }
     return nullptr;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <utility>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -30,8 +30,21 @@ public:
     QAction* Action(const MenuItem& item) const;
 
 private:
-    std::vector<std::pair<const Menu*, QMenu*>> menus_;
-    std::vector<std::pair<MenuItem*, QAction*>> items_;
+    // Each menu and item with the caption it was last given: comparing the
+    // core's text costs no conversion to Qt's.
+    struct MenuEntry {
+        const Menu* menu;
+        QMenu* qmenu;
+        std::string caption;
+    };
+    struct ItemEntry {
+        MenuItem* item;
+        QAction* action;
+        std::string caption;
+    };
+
+    std::vector<MenuEntry> menus_;
+    std::vector<ItemEntry> items_;
 };
 
 }  // namespace tk::qt

@@ -89,9 +89,10 @@ void FormWindow::Sync()
 {
     if (!form_)
         return;
-    const QString title = ToQString(form_->Caption);
-    if (windowTitle() != title)
-        setWindowTitle(title);
+    if (shownCaption_ != form_->Caption) {
+        shownCaption_ = form_->Caption;
+        setWindowTitle(ToQString(shownCaption_));
+    }
     if (!(shownIcon_ == form_->Icon)) {
         shownIcon_ = form_->Icon;
         setWindowIcon(shownIcon_ ? QIcon(QPixmap::fromImage(ToQImage(shownIcon_.Pixels()))) : QIcon());

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <string>
 
 #include "toolkit/Form.h"
 
@@ -67,6 +68,7 @@ private:
     FormCanvas* canvas_;
     std::unique_ptr<FormMenus> menus_;
     std::unique_ptr<ChildWidgets> widgets_;
+    std::string shownCaption_;
     tk::Picture shownIcon_;
     tk::MousePointer shownPointer_ = tk::MousePointer::Default;
     bool resizePending_ = false;
