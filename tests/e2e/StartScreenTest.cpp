@@ -162,6 +162,23 @@ TEST_F(StartScreenTest, EverythingIsDrawnWhereTheGameCodePutsItOnBlack)
         }
     }
 
+    // The explosion stands at its design place until the first frame step
+    // hides it: drawn when the screen was taken before that step, gone after.
+    if (step == 0) {
+        Sprite burst = LoadSprite(QDir(ResourcesDir()).filePath("explosion.gif"),
+                                  QDir(ResourcesDir()).filePath("explosion_mask.bmp"));
+        // The sprite is 33 x 27 pixels: the picture's last row is cut off.
+        burst.mask = burst.mask.copy(0, 0, Pixels(495), Pixels(405));
+        const QPoint corner(Pixels(480), Pixels(4680));
+        EXPECT_GE(Coverage(client, burst, corner), 0.95) << "the explosion before the first frame step at " << corner;
+        for (int y = 0; y < burst.mask.height(); ++y) {
+            for (int x = 0; x < burst.mask.width(); ++x) {
+                if (burst.Shows(x, y))
+                    expectedDrawn.setPixel(corner + QPoint(x, y), 1);
+            }
+        }
+    }
+
     // The labels: their colours, inside their boxes.
     struct LabelCase {
         const char* name;
