@@ -157,17 +157,34 @@ protected:
     PaintLog log;
 };
 
-TEST_F(RepaintTest, AnUnchangedFrameAsksForNoRepaintAndAMoveOnlyForTheOldAndNewPlaces)
+TEST_F(RepaintTest, AnUnchangedFrameAsksForNoRepaintAndAChangeOnlyForWhereItWasAndIs)
 {
     EXPECT_TRUE(Repaints().empty());
 
+    const QRect wasAt(10, 30, 30, 30);
+    const QRect nowAt(20, 40, 30, 30);
     target.Move(300, 600);
-    EXPECT_EQ(Repaints(), std::vector<QRegion>{QRegion(10, 30, 30, 30) + QRect(20, 40, 30, 30)});
+    std::vector<QRegion> repaints = Repaints();
+    ASSERT_EQ(repaints.size(), 1u);
+    EXPECT_TRUE((QRegion(wasAt) + nowAt - repaints[0]).isEmpty()) << "the old and the new place";
+    EXPECT_TRUE((repaints[0] - (wasAt | nowAt)).isEmpty()) << "and nothing far from them";
     EXPECT_TRUE(Repaints().empty());
 
     // A panel carries its children along.
     panel.Move(1650, 1050);
-    EXPECT_EQ(Repaints(), std::vector<QRegion>{QRegion(100, 70, 90, 60) + QRect(110, 70, 90, 60)});
+    repaints = Repaints();
+    ASSERT_EQ(repaints.size(), 1u);
+    EXPECT_EQ(repaints[0], QRegion(100, 70, 100, 60));
+
+    // Changes far apart are repainted apart, not with all that lies between;
+    // a panel's child is repainted only where the panel shows it.
+    target.Move(150, 450);
+    inner.Move(900, 450);
+    repaints = Repaints();
+    ASSERT_EQ(repaints.size(), 1u);
+    EXPECT_TRUE((QRegion(wasAt) + nowAt + QRect(170, 90, 30, 30) - repaints[0]).isEmpty());
+    EXPECT_FALSE(repaints[0].contains(QPoint(205, 100))) << "outside the panel";
+    EXPECT_FALSE(repaints[0].contains(QPoint(100, 75)));
 }
 
 TEST_F(RepaintTest, NothingIsLeftBehindAndTheStackingOrderHoldsInWhatIsRepainted)

@@ -1,6 +1,7 @@
 #include "toolkit/qt/Scene.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "toolkit/Form.h"
 #include "toolkit/Frame.h"
@@ -18,16 +19,18 @@ namespace {
 using Kind = DrawnControl::Kind;
 
 // Fills in the kind and look of a control drawn on the client area; false
-// for the real widgets.
+// for the real widgets. Sprites, the most numerous, are asked for first.
 bool Describe(const Control& control, DrawnControl& drawn)
 {
     ControlLook& look = drawn.look;
-    if (auto* frame = dynamic_cast<const Frame*>(&control)) {
-        drawn.kind = Kind::Frame;
-        look.back = frame->BackColor;
-        look.border = frame->Border;
-        if (frame->Border)
-            look.text = frame->Caption;
+    if (auto* sprite = dynamic_cast<const UserControl*>(&control)) {
+        drawn.kind = Kind::Sprite;
+        const UserControlSurface& surface = sprite->Surface();
+        look.picture = surface.Picture;
+        look.mask = surface.MaskPicture;
+        look.back = surface.BackColor;
+        look.key = surface.MaskColor;
+        look.opaque = surface.BackStyle != 0;
     } else if (auto* label = dynamic_cast<const Label*>(&control)) {
         drawn.kind = Kind::Label;
         look.text = label->Caption();
@@ -37,6 +40,12 @@ bool Describe(const Control& control, DrawnControl& drawn)
         look.opaque = label->Opaque;
         look.alignment = static_cast<int>(label->Alignment);
         look.autoSize = label->AutoSize;
+    } else if (auto* frame = dynamic_cast<const Frame*>(&control)) {
+        drawn.kind = Kind::Frame;
+        look.back = frame->BackColor;
+        look.border = frame->Border;
+        if (frame->Border)
+            look.text = frame->Caption;
     } else if (auto* shape = dynamic_cast<const Shape*>(&control)) {
         drawn.kind = Kind::Shape;
         look.lineWidth = shape->BorderWidth;
@@ -51,14 +60,6 @@ bool Describe(const Control& control, DrawnControl& drawn)
         look.picture = box->Picture();
         look.back = box->BackColor;
         look.border = box->Border;
-    } else if (auto* sprite = dynamic_cast<const UserControl*>(&control)) {
-        drawn.kind = Kind::Sprite;
-        const UserControlSurface& surface = sprite->Surface();
-        look.picture = surface.Picture;
-        look.mask = surface.MaskPicture;
-        look.back = surface.BackColor;
-        look.key = surface.MaskColor;
-        look.opaque = surface.BackStyle != 0;
     } else {
         return false;
     }
@@ -79,10 +80,44 @@ void Collect(const Container& container, QPoint origin, QRect clip, std::vector<
             drawn.rect = PixelRect(**child, origin);
             drawn.area = drawn.rect.normalized() & clip;
             out.push_back(std::move(drawn));
-            if (auto* frame = dynamic_cast<const Frame*>(*child))
-                Collect(*frame, out.back().rect.topLeft(), out.back().area, out);
+            if (out.back().kind == Kind::Frame)
+                Collect(static_cast<const Frame&>(**child), out.back().rect.topLeft(), out.back().area, out);
         }
     }
+}
+
+std::int64_t Area(const QRect& rect)
+{
+    return std::int64_t{rect.width()} * rect.height();
+}
+
+// The region of the rectangles, with any two of them joined into the
+// rectangle around them while that adds no more than a small square of
+// pixels: a region of many small rectangles costs more to build, repaint
+// and send to the display than a few more pixels do. A control's old and
+// new places, one step apart, become one rectangle; so do targets flying
+// in a bunch.
+QRegion Simplified(std::vector<QRect> rects)
+{
+    constexpr std::int64_t slack = 64 * 64;
+    for (std::size_t i = 0; i < rects.size();) {
+        bool joined = false;
+        for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            const QRect both = rects[i] | rects[j];
+            if (Area(both) <= Area(rects[i]) + Area(rects[j]) + slack) {
+                rects[i] = both;
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+                break;
+            }
+        }
+        // A grown rectangle may now take in one it passed over before.
+        i = joined ? 0 : i + 1;
+    }
+    QRegion region;
+    for (const QRect& rect : rects)
+        region += rect;
+    return region;
 }
 
 }  // namespace
@@ -133,25 +168,29 @@ QRegion Changes(const Scene& before, const Scene& after)
             rankBefore[i] = rank++;
     }
 
-    QRegion changed;
+    std::vector<QRect> changed;
+    auto add = [&changed](QRect area) {
+        if (!area.isEmpty())
+            changed.push_back(area);
+    };
     for (std::size_t i = 0; i < before.controls.size(); ++i) {
         if (!kept[i])
-            changed += before.controls[i].area;
+            add(before.controls[i].area);
     }
     for (std::size_t j = 0, rank = 0; j < after.controls.size(); ++j) {
         const DrawnControl& now = after.controls[j];
         if (match[j] == none) {
-            changed += now.area;
+            add(now.area);
             continue;
         }
         const DrawnControl& was = before.controls[match[j]];
         if (!(was == now) || rankBefore[match[j]] != rank) {
-            changed += was.area;
-            changed += now.area;
+            add(was.area);
+            add(now.area);
         }
         ++rank;
     }
-    return changed;
+    return Simplified(std::move(changed));
 }
 
 }  // namespace tk::qt
