@@ -1,23 +1,17 @@
-#include <QApplication>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "app/RunGame.h"
 #include "game/Program.h"
-#include "toolkit/Application.h"
-#include "toolkit/qt/QtHost.h"
 
 // The real game, started as the shipped program starts it, with the stage
 // already cleared: eleven hits, the targets gone, so the first frame step
 // shows the panel that follows STAGE (the final panel after stage 8) with
-// SCORE points. Only
-// the end-to-end tests use it, for the stage panel, the final panel and the
-// score windows without eighty-eight hits of real play.
+// SCORE points. Only the end-to-end tests use it, for the stage panel, the
+// final panel and the score windows without eighty-eight hits of real play.
 int main(int argc, char* argv[])
 {
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    QApplication qapp(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
     if (argc != 3) {
         std::cerr << "usage: kavrel_e2e_staged STAGE SCORE\n";
         return 2;
@@ -28,20 +22,11 @@ int main(int argc, char* argv[])
         std::cerr << "kavrel_e2e_staged: the stage is 1 to 8, not '" << argv[1] << "'\n";
         return 2;
     }
-
-    tk::qt::QtHost host;
-    tk::Application app(host);
-    host.Attach(app);
-    QApplication::setApplicationName(QString::fromStdString(app.Title()));
-
-    Program program(app);
-    program.Start();
-    if (app.Ended())
-        return 0;
-    program.game.Stage = stage;
-    program.game.HitCount = 11;
-    for (int index = 0; index <= 10; ++index)
-        program.game.Picture1(index).Visible(false);
-    program.module.Score = score;
-    return qapp.exec();
+    return RunGame(argc, argv, [&](Program& program) {
+        program.game.Stage = stage;
+        program.game.HitCount = 11;
+        for (int index = 0; index <= 10; ++index)
+            program.game.Picture1(index).Visible(false);
+        program.module.Score = score;
+    });
 }
