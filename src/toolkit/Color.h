@@ -17,7 +17,6 @@ constexpr OleColor RGB(int red, int green, int blue)
 inline constexpr OleColor vbButtonFace = 0x8000000F;
 inline constexpr OleColor vbWindowBackground = 0x80000005;
 inline constexpr OleColor vbWindowText = 0x80000008;
-inline constexpr OleColor vbButtonText = 0x80000012;
 
 constexpr bool IsSystemColor(OleColor color) { return (color & 0x80000000u) != 0; }
 

@@ -63,9 +63,6 @@ private:
     T value_ = 0;
 };
 
-template <class I>
-using AsChecked = std::conditional_t<std::is_integral_v<I>, Integer, I>;
-
 #define TK_CHECKED_OP(op)                                                                        \
     template <class A, class B>                                                                  \
     constexpr Checked<detail::Wider<A, B>> operator op(Checked<A> a, Checked<B> b)               \

@@ -130,9 +130,4 @@ void PropertyBag::Set(std::string_view name, Variant value)
     entries_.push_back({std::string(name), std::move(value)});
 }
 
-bool PropertyBag::Contains(std::string_view name) const
-{
-    return std::ranges::any_of(entries_, [&](const Entry& entry) { return SameName(entry.name, name); });
-}
-
 }  // namespace tk

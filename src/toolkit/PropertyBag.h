@@ -50,7 +50,6 @@ public:
     // Stores the value as it is (the host's own entries, saved designs).
     void Set(std::string_view name, Variant value);
 
-    bool Contains(std::string_view name) const;
     const std::vector<Entry>& Entries() const { return entries_; }
 
 private:

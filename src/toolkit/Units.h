@@ -8,7 +8,4 @@ namespace tk {
 // pixel.
 inline constexpr Single TwipsPerPixel = 15.0f;
 
-// HIMETRIC, the unit of a control's saved extent: 2540 per inch.
-inline constexpr double HimetricPerTwip = 2540.0 / 1440.0;
-
 }  // namespace tk
