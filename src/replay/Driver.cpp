@@ -1,12 +1,17 @@
 #include "replay/Driver.h"
 
-#include <limits>
-
 #include "replay/Snapshot.h"
 #include "scores/FrmName.h"
 #include "scores/FrmScores.h"
 
 namespace replay {
+
+namespace {
+
+// The trace could not be written: nothing more is run.
+struct TraceLost {};
+
+}  // namespace
 
 Driver::Driver(std::string appFolder, std::istream& script, std::ostream& trace)
     : host_(std::move(appFolder)), app_(host_), program_(app_), reader_(script), trace_(trace)
@@ -34,6 +39,11 @@ int Driver::Play(std::string& error)
         return 2;
     } catch (const tk::headless::ScriptEnded&) {
         // The script ran out while a modal window waited.
+    } catch (const TraceLost&) {
+    }
+    if (!trace_.Failure().empty()) {
+        error = trace_.Failure();
+        return 1;
     }
     return 0;
 }
@@ -44,6 +54,8 @@ bool Driver::Step()
     if (!command)
         return false;
     Execute(*command);
+    if (!trace_.Failure().empty())
+        throw TraceLost{};
     return true;
 }
 
@@ -54,9 +66,7 @@ void Driver::Execute(const Command& command)
         return;
     }
     if (command.verb == Verb::Advance) {
-        // The clock stops at the largest time it can hold.
-        const auto room = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() - host_.Now());
-        host_.Advance(static_cast<std::int64_t>(std::min(command.milliseconds, room)));
+        host_.Advance(static_cast<std::int64_t>(command.milliseconds));
         return;
     }
     if (!Deliver(command))

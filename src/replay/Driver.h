@@ -21,7 +21,8 @@ public:
     // Creates and shows the game window at virtual time 0.
     void Start();
     // Runs the script to its end, or until the program ends. Returns the exit
-    // status: 0, or 2 for an unreadable line, whose reason is put in `error`.
+    // status: 0; 1 when the trace cannot be written; 2 for a script line that
+    // cannot be read. The reason for 1 or 2 is put in `error`.
     int Play(std::string& error);
 
     // The running game, for a test to set its state up before the script.

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
-#include <limits>
+#include <cstring>
 #include <vector>
 
 #include "replay/Json.h"
@@ -150,20 +151,19 @@ std::optional<Command> ReadLine(std::string_view line)
 
     switch (info->verb) {
     case Verb::Advance:
-        command.milliseconds =
-            Unsigned(word, "MS", args[0], static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
+        command.milliseconds = Unsigned(word, "MS", args[0], MaxMilliseconds);
         break;
     case Verb::KeyDown:
     case Verb::KeyPress:
-        command.code = static_cast<int>(Unsigned(word, "CODE", args[0], 65535));
+        command.code = static_cast<int>(Unsigned(word, "CODE", args[0], MaxCode));
         break;
     case Verb::MouseMove:
         command.x = Decimal(word, "X", args[0]);
         command.y = Decimal(word, "Y", args[1]);
         break;
     case Verb::Resize:
-        command.width = static_cast<std::uint32_t>(Unsigned(word, "W", args[0], 2147483647));
-        command.height = static_cast<std::uint32_t>(Unsigned(word, "H", args[1], 2147483647));
+        command.width = static_cast<std::uint32_t>(Unsigned(word, "W", args[0], MaxSize));
+        command.height = static_cast<std::uint32_t>(Unsigned(word, "H", args[1], MaxSize));
         break;
     case Verb::Menu:
         if (std::find(MenuItems.begin(), MenuItems.end(), args[0]) == MenuItems.end())
@@ -184,6 +184,7 @@ std::optional<Command> ReadLine(std::string_view line)
 std::optional<Command> ScriptReader::Next()
 {
     std::string line;
+    errno = 0;
     while (std::getline(in_, line)) {
         ++lineNumber_;
         try {
@@ -192,6 +193,14 @@ std::optional<Command> ScriptReader::Next()
         } catch (const ScriptError& error) {
             throw ScriptError("line " + std::to_string(lineNumber_) + ": " + error.what());
         }
+        errno = 0;
+    }
+    // A script that fails to read (a folder, a device error) is no script at
+    // all past that point, never a short one that ran to its end.
+    if (in_.bad()) {
+        const int reason = errno;
+        throw ScriptError("line " + std::to_string(lineNumber_ + 1) + ": the script cannot be read" +
+                          (reason != 0 ? std::string(" (") + std::strerror(reason) + ")" : std::string()));
     }
     return std::nullopt;
 }

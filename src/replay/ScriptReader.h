@@ -9,6 +9,11 @@
 
 namespace replay {
 
+// The largest numbers a script line may hold.
+inline constexpr std::uint64_t MaxMilliseconds = 2147483647;  // advance MS
+inline constexpr std::uint64_t MaxCode = 65535;               // keydown, keypress CODE
+inline constexpr std::uint64_t MaxSize = 2147483647;          // resize W H
+
 enum class Verb { Advance, KeyDown, KeyPress, MouseMove, Click, Menu, Button, Type, Close, Resize, Dump };
 
 // One script line read into a command. Only the fields of its verb are set.
@@ -46,7 +51,7 @@ public:
 
 private:
     std::istream& in_;
-    int lineNumber_ = 0;
+    std::uint64_t lineNumber_ = 0;
 };
 
 }  // namespace replay

@@ -1,5 +1,8 @@
 #include "replay/TraceWriter.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "common/SoundEffects.h"
 
 namespace replay {
@@ -25,10 +28,19 @@ std::string_view IconName(tk::MsgBoxIcon icon)
 
 }  // namespace
 
+// Each event goes out whole at once, so that a reader of a pipe sees it as
+// it happens and a full or closed output is noticed at the event it lost.
 void TraceWriter::Write(const Json& event)
 {
+    if (!failure_.empty())
+        return;
+    errno = 0;
     out_ << event.Text() << '\n';
     out_.flush();
+    if (!out_) {
+        const int reason = errno;
+        failure_ = std::string("cannot write the trace") + (reason != 0 ? std::string(": ") + std::strerror(reason) : "");
+    }
 }
 
 void TraceWriter::Sound(std::string_view path)

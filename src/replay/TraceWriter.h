@@ -24,8 +24,13 @@ public:
     void Error(const tk::RuntimeError& error);
     void End();
 
+    // Why the trace could not be written, empty while every event got out.
+    // Nothing more is written after the first failure.
+    const std::string& Failure() const { return failure_; }
+
 private:
     std::ostream& out_;
+    std::string failure_;
 };
 
 }  // namespace replay

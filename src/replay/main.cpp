@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@ int main(int argc, char** argv)
     std::string appFolder = ".";
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--app-dir" && i + 1 < argc) {
+        if (arg == "--app-dir" && i + 1 < argc && argv[i + 1][0] != '\0') {
             appFolder = argv[++i];
         } else if (arg == "--app-dir") {
             std::cerr << "kavrel-replay: --app-dir needs a folder\n" << Usage;
@@ -25,12 +26,13 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    // A closed output is reported like a full one, not ended by a signal.
+    std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     replay::Driver driver(appFolder, std::cin, std::cout);
     driver.Start();
     std::string error;
     const int status = driver.Play(error);
-    std::cout.flush();
     if (status != 0)
         std::cerr << error << '\n';
     return status;

@@ -3,6 +3,7 @@
 
 #include "common/Module1.h"
 #include "scores/ScoreFile.h"
+#include "scores/TableHome.h"
 #include "toolkit/Application.h"
 
 namespace {
@@ -15,13 +16,17 @@ constexpr int TablePlaces = 10;
 
 // Enters Score under Name: it takes the place of the first of the top ten
 // it strictly beats, and the entries below do not move down. An empty file
-// takes it as its first record; otherwise the file never grows.
+// takes it as its first record; otherwise the file never grows. While
+// another game holds the table, the windows stay alive.
 void Module1::SaveScore(const std::string& Name)
 {
     // The name is kept for the table's highlight even if saving fails.
     PlayerName = Name;
     try {
-        scores::ScoreFile file(scores::PathIn(App().Path()), scores::ScoreFile::Access::ReadWrite);
+        const scores::TableHome home = scores::FindTable(App().Path(), App().Host().UserDataFolder());
+        scores::PrepareForSave(home);
+        scores::ScoreFile file(home.table, scores::ScoreFile::Access::ReadWrite,
+                               [this](std::chrono::milliseconds time) { App().Wait(time); });
         const tk::Integer count = scores::RecordCount(file.Length());
         std::optional<tk::Integer> slot;
         if (count == 0)

@@ -1,11 +1,11 @@
 #include "scores/ScoreFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 #include "toolkit/RuntimeError.h"
@@ -80,6 +80,8 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
+}  // namespace
+
 [[noreturn]] void RaiseFor(int error)
 {
     switch (error) {
@@ -97,14 +99,13 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
-// Another game saving holds the file for a few milliseconds; one that keeps
-// it far longer is stuck, and waiting on it would hang this one too.
-constexpr auto LockPatience = std::chrono::seconds(2);
-constexpr auto LockRetry = std::chrono::milliseconds(10);
+namespace {
 
-void Lock(int fd, int operation)
+// The lock is tried without blocking, and the wait between tries is the
+// caller's, so that the windows stay alive while another game saves.
+void Lock(int fd, int operation, const ScoreFile::Wait& wait)
 {
-    const auto deadline = std::chrono::steady_clock::now() + LockPatience;
+    const auto deadline = std::chrono::steady_clock::now() + ScoreFile::LockPatience;
     while (::flock(fd, operation | LOCK_NB) != 0) {
         if (errno == EINTR)
             continue;
@@ -112,7 +113,7 @@ void Lock(int fd, int operation)
             RaiseFor(errno);
         if (std::chrono::steady_clock::now() >= deadline)
             tk::Raise(tk::Err::PermissionDenied);
-        std::this_thread::sleep_for(LockRetry);
+        wait(ScoreFile::LockRetry);
     }
 }
 
@@ -184,6 +185,8 @@ tk::Integer RecordCount(std::int64_t length)
 
 std::string PathIn(const std::string& folder)
 {
+    if (folder.empty())
+        tk::Raise(tk::Err::PathFileAccessError);
     return folder + "/" + std::string(FileName);
 }
 
@@ -203,7 +206,7 @@ ScoreFile::Descriptor::~Descriptor()
         ::close(fd);
 }
 
-ScoreFile::ScoreFile(const std::string& path, Access access)
+ScoreFile::ScoreFile(const std::string& path, Access access, const Wait& wait)
 {
     // Opened without blocking so that a pipe or device under the file's name
     // is turned away instead of waiting for a writer.
@@ -222,7 +225,7 @@ ScoreFile::ScoreFile(const std::string& path, Access access)
     if (::fcntl(handle_.fd, F_SETFL, ::fcntl(handle_.fd, F_GETFL) & ~O_NONBLOCK) != 0)
         RaiseFor(errno);
 
-    Lock(handle_.fd, access == Access::Read ? LOCK_SH : LOCK_EX);
+    Lock(handle_.fd, access == Access::Read ? LOCK_SH : LOCK_EX, wait);
 }
 
 std::int64_t ScoreFile::Length() const
@@ -255,35 +258,58 @@ void ScoreFile::Write(tk::Integer recordNumber, const ScoreRecord& record)
 {
     const RecordBytesArray bytes = EncodeRecord(record);
     const off_t offset = OffsetOf(recordNumber);
+    const off_t oldLength = static_cast<off_t>(Length());
+    // What the record covers of the file as it is: put back on a failure.
+    RecordBytesArray old{};
+    const std::size_t covered =
+        static_cast<std::size_t>(std::clamp<off_t>(oldLength - offset, 0, static_cast<off_t>(old.size())));
+    for (std::size_t done = 0; done < covered;) {
+        const ssize_t got = ::pread(handle_.fd, old.data() + done, covered - done, offset + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            RaiseFor(got < 0 ? errno : EIO);
+        done += static_cast<std::size_t>(got);
+    }
     ReserveSpace(offset, static_cast<off_t>(bytes.size()));
+    int error = WriteAt(offset, bytes.data(), bytes.size());
+    if (error == 0 && ::fsync(handle_.fd) != 0)
+        error = errno;
+    if (error != 0) {
+        WriteAt(offset, old.data(), covered);
+        while (::ftruncate(handle_.fd, oldLength) != 0 && errno == EINTR) {
+        }
+        RaiseFor(error);
+    }
+}
+
+int ScoreFile::WriteAt(off_t offset, const std::uint8_t* bytes, std::size_t length)
+{
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::pwrite(handle_.fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    while (done < length) {
+        const ssize_t put = ::pwrite(handle_.fd, bytes + done, length - done, offset + static_cast<off_t>(done));
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0)
-            RaiseFor(errno);
+            return errno;
         if (put == 0)
-            tk::Raise(tk::Err::DeviceIOError);
+            return EIO;
         done += static_cast<std::size_t>(put);
     }
-    if (::fsync(handle_.fd) != 0)
-        RaiseFor(errno);
+    return 0;
 }
 
 // A record that lengthens the file gets its disk space first, so that a full
-// disk stops the save before a single byte of it is written, instead of
-// leaving part of a name over the old bytes.
+// disk stops the save before a single byte of it is written. The room is
+// taken past the file's end without lengthening it: until the record itself
+// is written, nobody (nor a game killed right here) sees a longer file.
 void ScoreFile::ReserveSpace(off_t offset, off_t length)
 {
-    struct stat status {};
-    if (::fstat(handle_.fd, &status) != 0)
-        RaiseFor(errno);
-    if (offset + length <= status.st_size)
+    if (offset + length <= static_cast<off_t>(Length()))
         return;
     int result;
     do {
-        result = ::fallocate(handle_.fd, 0, offset, length);
+        result = ::fallocate(handle_.fd, FALLOC_FL_KEEP_SIZE, offset, length);
     } while (result != 0 && errno == EINTR);
     // Filesystems without fallocate leave the check to the write itself.
     if (result != 0 && errno != EOPNOTSUPP)

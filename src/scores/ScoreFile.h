@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -51,7 +53,11 @@ ScoreRecord DecodeRecord(const RecordBytesArray& bytes);
 // more than 32767 records is run-time error 6 (Overflow).
 tk::Integer RecordCount(std::int64_t length);
 
-// The score file in the application folder `folder`.
+// The run-time error that stands for the system's error number `error`.
+[[noreturn]] void RaiseFor(int error);
+
+// The score file in the folder `folder`; error 75 when the folder is not
+// known (empty), never a file of the root or the current folder.
 std::string PathIn(const std::string& folder);
 
 // The length of a closed file, in bytes: error 53 when it is missing, 75 when
@@ -72,20 +78,34 @@ public:
         ReadWrite,
     };
 
-    ScoreFile(const std::string& path, Access access);
+    // Lets the given time pass while the lock is held by another game.
+    using Wait = std::function<void(std::chrono::milliseconds)>;
+
+    // Another game keeps the lock a few milliseconds at most, so one that
+    // holds it this long is stuck: the wait ends in error 70.
+    static constexpr std::chrono::milliseconds LockPatience{2000};
+    static constexpr std::chrono::milliseconds LockRetry{10};
+
+    ScoreFile(const std::string& path, Access access, const Wait& wait);
     ScoreFile(const ScoreFile&) = delete;
     ScoreFile& operator=(const ScoreFile&) = delete;
 
     // The length of the open file, in bytes.
     std::int64_t Length() const;
     ScoreRecord Read(tk::Integer recordNumber) const;
-    // Writes the one record in place and flushes it to the disk.
+    // Writes the one record in place and flushes it to the disk. A write that
+    // fails puts the bytes it replaced back and cuts the file back to its
+    // old length, so the file never shows a part of a record, nor the room
+    // for one without it.
     void Write(tk::Integer recordNumber, const ScoreRecord& record);
     // Closes the handle, reporting a failure to do so.
     void Close();
 
 private:
     void ReserveSpace(off_t offset, off_t length);
+    // Writes all of `bytes` at `offset`; the error number of a failure, 0 on
+    // success.
+    int WriteAt(off_t offset, const std::uint8_t* bytes, std::size_t length);
     // Closes the handle on every path out, a constructor that throws included.
     struct Descriptor {
         int fd = -1;

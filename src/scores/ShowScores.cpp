@@ -3,6 +3,7 @@
 #include "common/Module1.h"
 #include "scores/FrmScores.h"
 #include "scores/ScoreFile.h"
+#include "scores/TableHome.h"
 #include "toolkit/Application.h"
 
 // A fresh high-score window with a row for each of the file's first ten
@@ -15,11 +16,13 @@ std::unique_ptr<FrmScores> Module1::ShowScores()
     auto window = std::make_unique<FrmScores>(App());
     App().Load(*window);
     try {
-        const std::string path = scores::PathIn(App().Path());
+        const std::string path =
+            scores::FileToShow(scores::FindTable(App().Path(), App().Host().UserDataFolder()));
         // The length is taken before the open, so a missing file fails here
         // instead of being created.
         const std::int64_t length = scores::FileLength(path);
-        scores::ScoreFile file(path, scores::ScoreFile::Access::Read);
+        scores::ScoreFile file(path, scores::ScoreFile::Access::Read,
+                               [this](std::chrono::milliseconds time) { App().Wait(time); });
         const tk::Integer count = scores::RecordCount(length);
         const scores::NameField player = scores::FitName(PlayerName);
         const int shown = std::min(count.value(), static_cast<std::int16_t>(window->Label2.Count()));

@@ -93,6 +93,20 @@ void Application::MsgBox(const std::string& prompt, MsgBoxIcon icon, const std::
     host_.MessageBox({prompt, title.empty() ? title_ : title, icon});
 }
 
+void Application::Wait(std::chrono::milliseconds time)
+{
+    ++waiting_;
+    try {
+        host_.Pause(time);
+    } catch (...) {
+        --waiting_;
+        throw;
+    }
+    --waiting_;
+    if (ended_)
+        throw ProgramEnded{};
+}
+
 Form* Application::ActiveForm() const
 {
     return modalStack_.empty() ? mainForm_ : modalStack_.back();
@@ -105,9 +119,9 @@ void Application::Forget(Form& form)
         mainForm_ = nullptr;
 }
 
-bool Application::TakesInput(const Form& form) const
+bool Application::TakesInput(const Form& form, bool duringWait) const
 {
-    return !ended_ && form.loaded_ && ActiveForm() == &form;
+    return !ended_ && (duringWait || waiting_ == 0) && form.loaded_ && ActiveForm() == &form;
 }
 
 // Runs one handler to its end. A run-time error nobody trapped ends the
@@ -203,14 +217,14 @@ bool Application::Type(TextBox& textBox, const std::string& text)
 
 bool Application::Close(Form& form)
 {
-    if (!TakesInput(form))
+    if (!TakesInput(form, true))
         return false;
     return Run([&] { Unload(form); });
 }
 
 bool Application::Resize(Form& form, Single clientWidth, Single clientHeight)
 {
-    if (!TakesInput(form))
+    if (!TakesInput(form, true))
         return false;
     return Run([&] {
         form.SetClientSize(clientWidth, clientHeight);
@@ -221,7 +235,7 @@ bool Application::Resize(Form& form, Single clientWidth, Single clientHeight)
 bool Application::TimerTick(Timer& timer)
 {
     Form* form = timer.OwnerForm();
-    if (ended_ || !form || !form->loaded_ || !timer.Running())
+    if (ended_ || waiting_ > 0 || !form || !form->loaded_ || !timer.Running())
         return false;
     return Run([&] {
         if (timer.Tick)

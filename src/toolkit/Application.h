@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -29,7 +30,8 @@ public:
     tk::Host& Host() const { return host_; }
     // The program's title, the default title of its message boxes.
     const std::string& Title() const { return title_; }
-    // The application folder, without a trailing separator.
+    // The application folder, without a trailing separator; empty when it
+    // cannot be known.
     std::string Path() const;
 
     void RegisterBitmap(int id, std::span<const std::uint8_t> bytes);
@@ -47,6 +49,11 @@ public:
     [[noreturn]] void End();
     bool Ended() const { return ended_; }
     void MsgBox(const std::string& prompt, MsgBoxIcon icon, const std::string& title);
+    // Lets `time` pass inside a handler: the windows stay alive and answer
+    // their close boxes, but no other input and no timer tick is taken
+    // until the handler goes on. ProgramEnded when a close box ended the
+    // program meanwhile.
+    void Wait(std::chrono::milliseconds time);
 
     Form* MainForm() const { return mainForm_; }
     // The window that takes input: the top modal window, or the main window.
@@ -72,7 +79,9 @@ public:
     void Forget(Form& form);
 
 private:
-    bool TakesInput(const Form& form) const;
+    // Whether `form` takes input now; a close box or a new size is taken
+    // while a handler waits too.
+    bool TakesInput(const Form& form, bool duringWait = false) const;
     template <class Handler>
     bool Run(Handler&& handler);
 
@@ -82,6 +91,7 @@ private:
     Form* mainForm_ = nullptr;
     std::vector<Form*> modalStack_;
     bool ended_ = false;
+    int waiting_ = 0;
 };
 
 }  // namespace tk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "toolkit/Font.h"
@@ -27,8 +28,12 @@ class Host {
 public:
     virtual ~Host() = default;
 
-    // The folder of the program, where it keeps its files.
+    // The folder of the program, where it keeps its files; empty when it
+    // cannot be known.
     virtual std::string ApplicationFolder() const = 0;
+    // The folder for the player's own files of every program (the
+    // application's own folder is left out); empty when there is none.
+    virtual std::string UserDataFolder() const = 0;
 
     // A window was created (before its load handler runs) and should get the
     // frame sizes it will have.
@@ -47,6 +52,10 @@ public:
     // Start playing a wave file and return at once; failures are not
     // reported.
     virtual void PlaySound(const std::string& path) = 0;
+    // Let `time` pass while a handler waits: the windows keep painting and
+    // answering the window manager, and a close box is delivered; no other
+    // input is.
+    virtual void Pause(std::chrono::milliseconds time) = 0;
     // An event has been handled: bring what the user sees up to date.
     virtual void Refresh() = 0;
     // The program has ended: stop delivering events.

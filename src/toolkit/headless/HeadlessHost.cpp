@@ -1,6 +1,9 @@
 #include "toolkit/headless/HeadlessHost.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
+#include <thread>
 
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
@@ -9,7 +12,25 @@
 
 namespace tk::headless {
 
-HeadlessHost::HeadlessHost(std::string applicationFolder) : folder_(std::move(applicationFolder)) {}
+namespace {
+
+constexpr std::int64_t EndOfTime = std::numeric_limits<std::int64_t>::max();
+
+// `time` + `step`, or nothing when that lies past the last moment the clock
+// can hold: such a moment never comes.
+std::optional<std::int64_t> Later(std::int64_t time, std::int64_t step)
+{
+    if (time > EndOfTime - step)
+        return std::nullopt;
+    return time + step;
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(std::string applicationFolder, std::string userDataFolder)
+    : folder_(std::move(applicationFolder)), userDataFolder_(std::move(userDataFolder))
+{
+}
 
 void HeadlessHost::FormLoaded(Form& form)
 {
@@ -45,13 +66,17 @@ void HeadlessHost::MessageBox(const MessageBoxRequest& request)
 void HeadlessHost::TimerChanged(Timer& timer)
 {
     std::erase_if(timers_, [&](const Scheduled& s) { return s.timer == &timer; });
-    if (timer.Running() && timer.OwnerForm() && timer.OwnerForm()->Loaded())
-        timers_.push_back({&timer, now_ + timer.Interval(), nextOrder_++});
+    if (!timer.Running() || !timer.OwnerForm() || !timer.OwnerForm()->Loaded())
+        return;
+    if (const auto due = Later(now_, timer.Interval()))
+        timers_.push_back({&timer, *due, nextOrder_++});
 }
 
+// With no timer due in the stretch, the clock jumps to its end at once. The
+// clock stops at the last moment it can hold.
 void HeadlessHost::Advance(std::int64_t milliseconds)
 {
-    const std::int64_t target = now_ + milliseconds;
+    const std::int64_t target = Later(now_, std::max<std::int64_t>(milliseconds, 0)).value_or(EndOfTime);
     while (app_ && !app_->Ended()) {
         auto next = std::min_element(timers_.begin(), timers_.end(), [](const Scheduled& a, const Scheduled& b) {
             return a.due != b.due ? a.due < b.due : a.order < b.order;
@@ -60,8 +85,12 @@ void HeadlessHost::Advance(std::int64_t milliseconds)
             break;
         Timer& timer = *next->timer;
         now_ = std::max(now_, next->due);
-        next->due += timer.Interval();
-        next->order = nextOrder_++;
+        if (const auto due = Later(next->due, timer.Interval())) {
+            next->due = *due;
+            next->order = nextOrder_++;
+        } else {
+            timers_.erase(next);
+        }
         app_->TimerTick(timer);
     }
     now_ = std::max(now_, target);
@@ -71,6 +100,11 @@ void HeadlessHost::PlaySound(const std::string& path)
 {
     if (OnSound)
         OnSound(path);
+}
+
+void HeadlessHost::Pause(std::chrono::milliseconds time)
+{
+    std::this_thread::sleep_for(time);
 }
 
 void HeadlessHost::ProgramEnded()

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/Host.h"
+#include "toolkit/SystemFolders.h"
 
 namespace tk {
 class Application;
@@ -27,7 +28,7 @@ public:
     static constexpr Single FrameWidth = 120;
     static constexpr Single FrameHeight = 765;
 
-    explicit HeadlessHost(std::string applicationFolder);
+    explicit HeadlessHost(std::string applicationFolder, std::string userDataFolder = tk::UserDataFolder());
 
     void Attach(Application& app) { app_ = &app; }
 
@@ -50,6 +51,7 @@ public:
 
     // Host
     std::string ApplicationFolder() const override { return folder_; }
+    std::string UserDataFolder() const override { return userDataFolder_; }
     void FormLoaded(Form& form) override;
     void FormShown(Form& form) override;
     void FormUnloaded(Form& form) override;
@@ -57,6 +59,10 @@ public:
     void MessageBox(const MessageBoxRequest& request) override;
     void TimerChanged(Timer& timer) override;
     void PlaySound(const std::string& path) override;
+    // Waits in real time: what a handler waits for (another game's hold on
+    // the score file) runs on the real clock, and the script does not move
+    // on meanwhile.
+    void Pause(std::chrono::milliseconds time) override;
     void Refresh() override {}
     void ProgramEnded() override;
     void ReportRuntimeError(const RuntimeError& error) override;
@@ -70,6 +76,7 @@ private:
     };
 
     std::string folder_;
+    std::string userDataFolder_;
     Application* app_ = nullptr;
     std::int64_t now_ = 0;
     std::uint64_t nextOrder_ = 0;

@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFontMetricsF>
+#include <QTimer>
 #include <algorithm>
 
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
+#include "toolkit/SystemFolders.h"
 #include "toolkit/qt/Convert.h"
 #include "toolkit/qt/FormWindow.h"
 #include "toolkit/qt/MessageBoxes.h"
@@ -33,9 +35,16 @@ FormWindow* QtHost::Window(const Form& form) const
     return found == windows_.end() ? nullptr : found->second;
 }
 
+// Taken from the system as bytes: Qt's own answer goes through text and is
+// empty for a folder whose name is not valid UTF-8.
 std::string QtHost::ApplicationFolder() const
 {
-    return QCoreApplication::applicationDirPath().toStdString();
+    return ProgramFolder();
+}
+
+std::string QtHost::UserDataFolder() const
+{
+    return tk::UserDataFolder();
 }
 
 void QtHost::FormLoaded(Form& form)
@@ -98,6 +107,57 @@ void QtHost::TimerChanged(Timer& timer)
 void QtHost::PlaySound(const std::string& path)
 {
     sounds_.Play(path);
+}
+
+namespace {
+
+// Swallows the player's keys, clicks and pointer moves while a handler
+// waits; everything else (painting, the window manager's requests, the close
+// box) goes on.
+class InputHold : public QObject {
+public:
+    InputHold() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputHold() override { QCoreApplication::instance()->removeEventFilter(this); }
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove: return true;
+        default: return false;
+        }
+    }
+};
+
+}  // namespace
+
+void QtHost::Pause(std::chrono::milliseconds time)
+{
+    InputHold hold;
+    QEventLoop loop;
+    QTimer::singleShot(time, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void QtHost::Refresh()

@@ -36,6 +36,7 @@ public:
 
     // Host
     std::string ApplicationFolder() const override;
+    std::string UserDataFolder() const override;
     void FormLoaded(Form& form) override;
     void FormShown(Form& form) override;
     void FormUnloaded(Form& form) override;
@@ -43,6 +44,7 @@ public:
     void MessageBox(const MessageBoxRequest& request) override;
     void TimerChanged(Timer& timer) override;
     void PlaySound(const std::string& path) override;
+    void Pause(std::chrono::milliseconds time) override;
     void Refresh() override;
     void ProgramEnded() override;
     void ReportRuntimeError(const RuntimeError& error) override;

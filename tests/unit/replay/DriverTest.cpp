@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <streambuf>
 #include <sstream>
 
 #include "replay/Driver.h"
@@ -45,7 +47,54 @@ protected:
     std::string error;
 };
 
+// Takes every character and then reports the output as full.
+class FullOutput : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
 }  // namespace
+
+TEST_F(DriverTest, AdvanceWithNoTimerEnabledCostsNoTimeHoweverLong)
+{
+    LastTargetOfLastStageHit();
+    ASSERT_EQ(Play("advance 10\n"), 0);
+    ASSERT_FALSE(driver.Game().game.Timer1.Enabled()) << "the game has ended: no timer runs";
+    std::string script;
+    for (int i = 0; i < 1000; ++i)
+        script += "advance 2147483647\n";
+    trace.str("");
+    EXPECT_EQ(Play(script + "dump\n"), 0);
+    EXPECT_NE(trace.str().find("\"t\":2147483647010,"), std::string::npos) << trace.str().substr(0, 80);
+}
+
+TEST(Driver, ATraceThatCannotBeWrittenStopsTheRunWithStatus1)
+{
+    const std::filesystem::path folder = MakeTempFolder();
+    std::istringstream script("dump\nresize 3000 2000\ndump\n");
+    FullOutput full;
+    std::ostream trace(&full);
+    replay::Driver driver(folder.string(), script, trace);
+    driver.Start();
+    std::string error;
+    EXPECT_EQ(driver.Play(error), 1);
+    EXPECT_TRUE(error.starts_with("cannot write the trace")) << error;
+    EXPECT_EQ(driver.Game().game.ScaleWidth(), 9510) << "nothing after the lost event runs";
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Driver, AScriptThatFailsToReadIsUnreadableAtItsFirstLine)
+{
+    const std::filesystem::path folder = MakeTempFolder();
+    std::ifstream script(folder);
+    std::ostringstream trace;
+    replay::Driver driver(folder.string(), script, trace);
+    driver.Start();
+    std::string error;
+    EXPECT_EQ(driver.Play(error), 2);
+    EXPECT_EQ(error, "line 1: the script cannot be read (Is a directory)");
+    std::filesystem::remove_all(folder);
+}
 
 TEST_F(DriverTest, UnreadableLineInsideAModalWaitStopsEverything)
 {

@@ -71,7 +71,9 @@ const std::vector<std::string> InitialCaptions{
     "6. None --- 0", "7. None --- 0", "8. None --- 0", "9. None --- 0", "10. None --- 0",
 };
 
-ScoresFixture::ScoresFixture() : folder(MakeTempFolder()), host(folder.string())
+// The player's data folder lies inside the test's own folder, never in the
+// home of whoever runs the tests.
+ScoresFixture::ScoresFixture() : folder(MakeTempFolder()), host(folder.string(), (folder / "player-data").string())
 {
     // Open to everyone, so the tests that act as an ordinary user reach it.
     ::chmod(folder.c_str(), 0755);

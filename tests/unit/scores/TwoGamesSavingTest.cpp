@@ -194,7 +194,8 @@ TEST(TwoGamesSaving, ASaveChoosesItsPlaceOnlyOnceTheOtherSaveIsDone)
     WriteTable(path, table);
 
     // A holds the file the way every save does.
-    scores::ScoreFile gameA(path.string(), scores::ScoreFile::Access::ReadWrite);
+    scores::ScoreFile gameA(path.string(), scores::ScoreFile::Access::ReadWrite,
+                            [](std::chrono::milliseconds time) { std::this_thread::sleep_for(time); });
     // B's 350 would take place 3 (300) of the table as it is now.
     const pid_t gameB = StartGame(folder, 'B', {350});
     ASSERT_GT(gameB, 0);

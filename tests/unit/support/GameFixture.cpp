@@ -2,7 +2,9 @@
 
 #include "support/TempFolder.h"
 
-GameFixture::GameFixture() : folder(MakeTempFolder()), host(folder.string())
+// The player's data folder lies inside the test's own folder, never in the
+// home of whoever runs the tests.
+GameFixture::GameFixture() : folder(MakeTempFolder()), host(folder.string(), (folder / "player-data").string())
 {
     host.Attach(app);
     host.OnSound = [this](const std::string& path) { sounds.push_back(std::filesystem::path(path).filename()); };
