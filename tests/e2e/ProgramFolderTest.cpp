@@ -1,0 +1,76 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "Fixture.h"
+#include "Panel.h"
+
+namespace e2e {
+namespace {
+
+using namespace scene;
+using ProgramFolderTest = E2eTest;
+
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The game in a folder whose name is Latin-1, not UTF-8 ("café" as a
+// Windows or an old Linux system writes it), started through a link of a
+// plain name: the program's folder is still that folder, and the score goes
+// into the table there.
+TEST_F(ProgramFolderTest, AFolderNameThatIsNotUtf8IsStillTheGamesFolder)
+{
+    const std::filesystem::path scratch = Desktop::Get().Scratch().toStdString();
+    const std::filesystem::path folder = scratch / std::string("caf\xe9");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path program = folder / "kavrel";
+    std::filesystem::copy_file(StagedProgram().toStdString(), program);
+    const std::string starter = FileBytes(std::filesystem::path(ResourcesDir().toStdString()) / "score.dat");
+    std::filesystem::copy_file(std::filesystem::path(ResourcesDir().toStdString()) / "score.dat", folder / "score.dat");
+    std::filesystem::permissions(folder / "score.dat", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const std::filesystem::path link = scratch / "kavrel-in-cafe";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(program, link);
+    const bool rootTableBefore = std::filesystem::exists("/score.dat");
+
+    Game::Options options;
+    options.program = QString::fromStdString(link.string());
+    options.args = {"8", "1234"};
+    Game game(options);
+    QImage client;
+    game.WaitFor([](const QImage& image) { return Panel(image).has_value(); }, client, 5000);
+    const auto panel = Panel(client);
+    ASSERT_TRUE(panel) << "no final panel";
+
+    game.ClickAt(game.ToScreen(panel->topLeft() + QPoint(16 + 40, 144 + 12)));
+    ASSERT_TRUE(game.WaitForOtherWindow()) << "no name window after Save";
+    game.Type("Cafe");
+    game.Key("alt+o");
+    bool shown = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!shown && clock.elapsed() < 8000) {
+        for (XWindow window : game.OtherWindows())
+            shown = shown || game.X().Title(window) == "               High Scores";
+        QThread::msleep(20);
+    }
+    ASSERT_TRUE(shown) << "no high-score window after the name's OK";
+    for (XWindow window : game.OtherWindows())
+        EXPECT_NE(game.X().Title(window), "Kavrel") << "a box said the save failed";
+
+    std::string expected = starter;
+    expected.replace(0, 14, std::string("Cafe      \xd2\x04\0\0", 14));
+    EXPECT_EQ(FileBytes(folder / "score.dat"), expected) << "the first place in the table beside the game";
+    EXPECT_EQ(std::filesystem::exists("/score.dat"), rootTableBefore) << "a table in the root folder";
+}
+
+}  // namespace
+}  // namespace e2e
