@@ -181,7 +181,10 @@ void SoundOutput::Serve(const Request& request)
     if (skip >= samples->size())
         return;
     const std::size_t bytes = (samples->size() - skip) * sizeof(std::int16_t);
-    if (pulse_->pa_stream_write(stream_, samples->data() + skip, bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+    // Written where the server reads now: data written at the write index
+    // after the stream ran dry would land behind what the server has read
+    // meanwhile, and the sound's opening would be lost.
+    if (pulse_->pa_stream_write(stream_, samples->data() + skip, bytes, nullptr, 0, PA_SEEK_RELATIVE_ON_READ) < 0) {
         Fault("write", std::string("the sound server took no sound: ") +
                            pulse_->pa_strerror(pulse_->pa_context_errno(context_)));
         return;
