@@ -32,6 +32,9 @@ inline constexpr tk::Rect Launcher{3480, 4560, 735, 975};
 inline constexpr int LauncherTabIndex = 9;
 inline constexpr int LauncherAtRest = 101;
 inline constexpr int LauncherFiring = 102;
+// The firing picture is 57 pixels high, so the firing launcher stands 855
+// twips tall.
+inline constexpr tk::Single LauncherFiringHeight = 855;
 
 inline constexpr int Timer2Interval = 5000;
 inline constexpr bool Timer2Enabled = false;

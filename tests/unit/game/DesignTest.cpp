@@ -62,3 +62,10 @@ TEST(DesignData, SavedExtentsAreTheControlSizesInWholePixels)
         EXPECT_EQ(sprite.ExtentY, extent(sprite.Bounds.Height)) << sprite.Picture;
     }
 }
+
+TEST_F(Design, TheFiringLauncherIsAsTallAsItsPicture)
+{
+    game.FixLines(2);
+    EXPECT_EQ(game.Launcher.Height(), frmGameDesign::LauncherFiringHeight)
+        << "the lowest line a shot is tested at follows from this height";
+}
