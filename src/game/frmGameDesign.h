@@ -104,12 +104,15 @@ struct MenuItemDesign {
     std::string_view Name;
     std::string_view Caption;
     bool Checked;
+    std::string_view Shortcut = {};
 };
 
 inline constexpr std::string_view mnucontrolCaption = "&Control";
 inline constexpr MenuItemDesign mnuMouse{"mnuMouse", "Use &Mouse", false};
 inline constexpr MenuItemDesign mnukey{"mnukey", "Use &boardKey", true};
 inline constexpr std::string_view mnuHelpCaption = "&Help";
+// How to play comes first in the Help menu, and F1 opens it.
+inline constexpr MenuItemDesign mnuHowToPlay{"mnuHowToPlay", "How to &Play", false, "F1"};
 inline constexpr MenuItemDesign mnuABT{"mnuABT", "&About", false};
 
 }  // namespace frmGameDesign
