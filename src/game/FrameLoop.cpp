@@ -9,6 +9,11 @@ constexpr tk::Single TopBand = 50;
 // A target moving left keeps going while its left edge is right of this.
 constexpr tk::Single LeftLimit = 50;
 constexpr int TargetCount = 11;
+// A shot leaves from the top of the firing launcher and climbs once before
+// it is first tested, so no shot is ever tested further down than this
+// above the bottom edge.
+constexpr tk::Single LowLineDepth =
+    frmGameDesign::LauncherFiringHeight + frmGameDesign::BulletPic.Bounds.Height + ShotClimb;
 
 }  // namespace
 
@@ -39,6 +44,9 @@ void frmGame::Timer1_Timer()
 // Moves one target a step. The wobble flips sign on every call, visible
 // target or not, so the pattern of offsets never depends on which targets
 // are left. A target turns at a side limit by standing still for one step.
+// After a move a target is held between the score label and the lowest line
+// at which a shot is tested, so a stage can always be cleared; a window too
+// low for that line holds targets only below the label.
 void frmGame::Animate(const tk::Integer& Index)
 {
     Bullet& target = Picture1(Index.value());
@@ -61,6 +69,9 @@ void frmGame::Animate(const tk::Integer& Index)
             return;
         }
     }
+    const tk::Single lowLine = ScaleHeight() - LowLineDepth;
+    if (lowLine >= TargetTopLimit.toSingle() && target.Top() > lowLine)
+        target.Top(lowLine);
     if (target.Top() < TargetTopLimit.toSingle())
         target.Top(TargetTopLimit.toSingle());
 }

@@ -24,6 +24,7 @@ void Apply(tk::MenuItem& item, const design::MenuItemDesign& itemDesign)
     item.Name = std::string(itemDesign.Name);
     item.Caption = std::string(itemDesign.Caption);
     item.Checked = itemDesign.Checked;
+    item.Shortcut = std::string(itemDesign.Shortcut);
 }
 
 }  // namespace
@@ -110,9 +111,11 @@ void frmGame::BuildDesign()
     mnucontrol.Items = {&mnuMouse, &mnukey};
     mnuHelp.Name = "mnuHelp";
     mnuHelp.Caption = std::string(design::mnuHelpCaption);
+    Apply(mnuHowToPlay, design::mnuHowToPlay);
+    mnuHowToPlay.Click = [this] { mnuHowToPlay_Click(); };
     Apply(mnuABT, design::mnuABT);
     mnuABT.Click = [this] { mnuABT_Click(); };
-    mnuHelp.Items = {&mnuABT};
+    mnuHelp.Items = {&mnuHowToPlay, &mnuABT};
     Menus = {&mnucontrol, &mnuHelp};
 }
 

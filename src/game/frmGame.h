@@ -43,6 +43,7 @@ public:
     tk::MenuItem mnuMouse;
     tk::MenuItem mnukey;
     tk::Menu mnuHelp;
+    tk::MenuItem mnuHowToPlay;
     tk::MenuItem mnuABT;
 
     // The game in play.
@@ -75,6 +76,7 @@ public:
     void Form_Click() override;
     void mnuMouse_Click();
     void mnukey_Click();
+    void mnuHowToPlay_Click();
     void mnuABT_Click();
 
     // The shot and the targets.

@@ -32,6 +32,9 @@ inline constexpr tk::Rect Launcher{3480, 4560, 735, 975};
 inline constexpr int LauncherTabIndex = 9;
 inline constexpr int LauncherAtRest = 101;
 inline constexpr int LauncherFiring = 102;
+// The firing picture is 57 pixels high, so the firing launcher stands 855
+// twips tall.
+inline constexpr tk::Single LauncherFiringHeight = 855;
 
 inline constexpr int Timer2Interval = 5000;
 inline constexpr bool Timer2Enabled = false;
@@ -101,12 +104,15 @@ struct MenuItemDesign {
     std::string_view Name;
     std::string_view Caption;
     bool Checked;
+    std::string_view Shortcut = {};
 };
 
 inline constexpr std::string_view mnucontrolCaption = "&Control";
 inline constexpr MenuItemDesign mnuMouse{"mnuMouse", "Use &Mouse", false};
 inline constexpr MenuItemDesign mnukey{"mnukey", "Use &boardKey", true};
 inline constexpr std::string_view mnuHelpCaption = "&Help";
+// How to play comes first in the Help menu, and F1 opens it.
+inline constexpr MenuItemDesign mnuHowToPlay{"mnuHowToPlay", "How to &Play", false, "F1"};
 inline constexpr MenuItemDesign mnuABT{"mnuABT", "&About", false};
 
 }  // namespace frmGameDesign

@@ -86,11 +86,13 @@ bool Driver::Deliver(const Command& command)
         return app_.Resize(game, static_cast<tk::Single>(command.width), static_cast<tk::Single>(command.height));
     case Verb::Close: return active && app_.Close(*active);
     case Verb::Menu:
-        if (command.name == "mnuMouse")
-            return app_.ChooseMenu(game, game.mnuMouse);
-        if (command.name == "mnukey")
-            return app_.ChooseMenu(game, game.mnukey);
-        return app_.ChooseMenu(game, game.mnuABT);
+        for (tk::Menu* menu : game.Menus) {
+            for (tk::MenuItem* item : menu->Items) {
+                if (item->Name == command.name)
+                    return app_.ChooseMenu(game, *item);
+            }
+        }
+        return false;
     case Verb::Type:
         if (auto* name = dynamic_cast<FrmName*>(active))
             return app_.Type(name->Text1, command.text);

@@ -83,7 +83,7 @@ bool IsUtf8(std::string_view text)
     return true;
 }
 
-constexpr std::array<std::string_view, 3> MenuItems{"mnuMouse", "mnukey", "mnuABT"};
+constexpr std::array<std::string_view, 4> MenuItems{"mnuMouse", "mnukey", "mnuHowToPlay", "mnuABT"};
 constexpr std::array<std::string_view, 4> Buttons{"CmdSave", "CmdReplay", "CmdExit", "Command1"};
 
 struct VerbInfo {

@@ -40,6 +40,8 @@ void Application::Load(Form& form)
         return;
     form.loaded_ = true;
     host_.FormLoaded(form);
+    for (Control* control : form.AllControls())
+        control->WindowLoaded();
     form.Form_Load();
 }
 

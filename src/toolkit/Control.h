@@ -47,6 +47,9 @@ public:
     // Windowed controls stack above the light ones (labels, shapes, images),
     // which are drawn on their parent's own surface.
     virtual bool Windowed() const { return true; }
+    // Its window has been loaded and the face that shows it is ready; runs
+    // before the window's load handler.
+    virtual void WindowLoaded() {}
 
 protected:
     void SetSizeDirect(Single width, Single height);

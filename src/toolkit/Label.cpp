@@ -8,6 +8,11 @@ namespace tk {
 void Label::Caption(std::string text)
 {
     caption_ = std::move(text);
+    FitCaption();
+}
+
+void Label::FitCaption()
+{
     if (!AutoSize)
         return;
     if (Form* form = OwnerForm(); form && form->Loaded())

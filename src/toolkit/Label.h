@@ -29,8 +29,13 @@ public:
     bool AutoSize = false;
 
     bool Windowed() const override { return false; }
+    // An AutoSize label takes its caption's width from the start, not only
+    // once the caption first changes.
+    void WindowLoaded() override { FitCaption(); }
 
 private:
+    void FitCaption();
+
     std::string caption_;
 };
 

@@ -14,6 +14,9 @@ struct MenuItem {
     bool Checked = false;
     bool Enabled = true;
     bool Visible = true;
+    // A key that chooses the item from anywhere in its window, such as
+    // "F1"; empty for none.
+    std::string Shortcut;
     std::function<void()> Click;
 };
 

@@ -165,7 +165,7 @@ TEST_F(FormWindowTest, AMenuItemKeepsTheCheckMarkTheCoreGivesIt)
 {
     TestForm form(app, "Main", 3000, 2000);
     tk::Menu menu{"mnuFile", "&File", {}};
-    tk::MenuItem sticky{"mnuSticky", "&Sticky", true, true, true, {}};
+    tk::MenuItem sticky{"mnuSticky", "&Sticky", true, true, true, {}, {}};
     int chosen = 0;
     sticky.Click = [&] { ++chosen; };
     menu.Items = {&sticky};

@@ -1,7 +1,12 @@
 #include <QAction>
 #include <QApplication>
+#include <QAbstractButton>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "game/Program.h"
@@ -91,6 +96,38 @@ TEST_F(GameWindowTest, MenuCheckMarksFollowTheCore)
     EXPECT_FALSE(game.mnuMouse.Checked);
     EXPECT_FALSE(mouse->isChecked());
     EXPECT_TRUE(keyboard->isChecked());
+}
+
+TEST_F(GameWindowTest, HowToPlayStandsAboveAboutWithF1AndTellsTheControls)
+{
+    frmGame& game = program.game;
+    QAction* howTo = Window().Menus().Action(game.mnuHowToPlay);
+    QAction* about = Window().Menus().Action(game.mnuABT);
+    ASSERT_TRUE(howTo && about);
+    const QList<QAction*> menus = Window().menuBar()->actions();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[1]->text(), "&Help");
+    const QList<QAction*> help = menus[1]->menu()->actions();
+    ASSERT_EQ(help.size(), 2);
+    EXPECT_EQ(help[0], howTo);
+    EXPECT_EQ(help[1], about);
+    EXPECT_EQ(howTo->text(), "How to &Play");
+    EXPECT_EQ(howTo->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_TRUE(about->shortcut().isEmpty()) << "no other item has a shortcut";
+    EXPECT_TRUE(Window().Menus().Action(game.mnuMouse)->shortcut().isEmpty());
+    EXPECT_TRUE(Window().Menus().Action(game.mnukey)->shortcut().isEmpty());
+
+    QString title, text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        title = box->windowTitle();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    howTo->trigger();
+    EXPECT_EQ(title, "Kavrel");
+    EXPECT_TRUE(text.contains("arrow keys") && text.contains("pointer") && text.contains("Enter")) << text.toStdString();
 }
 
 TEST_F(GameWindowTest, PointerPositionsReachTheWindowInTwips)

@@ -2,6 +2,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -106,6 +107,45 @@ TEST_F(SaveFlowTest, SaveTypeOkShowsTheTableThenSaveServesNoMore)
     std::ifstream file(folder / "score.dat", std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(file), {}};
     EXPECT_EQ(bytes, std::string("Zed the Gr\xE1\x10\0\0", 14));
+}
+
+TEST_F(SaveFlowTest, EnterPressesTheFocusedOkButNotOkFromTheNameBox)
+{
+    frmGame& game = program.game;
+    bool nameStayedOpen = false;
+    bool scoresOkHadTheFocus = false;
+    WhenOpen<FrmName>([&](FrmName& name, tk::qt::FormWindow& window) {
+        QWindow* handle = window.windowHandle();
+        QTest::keyClicks(window.Widgets().Edit(name.Text1), "Ann");
+        QTest::keyClick(handle, Qt::Key_Return);
+        nameStayedOpen = app.ActiveForm() == &name;
+        QTest::keyClick(handle, Qt::Key_Tab);
+        ASSERT_EQ(window.focusWidget(), window.Widgets().Button(name.Command1)) << "Tab moves the focus to OK";
+        WhenOpen<FrmScores>([&](FrmScores& scores, tk::qt::FormWindow& table) {
+            scoresOkHadTheFocus = table.focusWidget() == table.Widgets().Button(scores.Command1);
+            QTest::keyClick(table.windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+        });
+        QTest::keyClick(handle, Qt::Key_Return);
+    });
+    // Should Enter go astray, the open window still closes and the checks
+    // below tell why.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&] {
+        if (tk::Form* open = app.ActiveForm(); open != &game)
+            app.Unload(*open);
+        rescue.start(1000);
+    });
+    rescue.start(5000);
+    Press(*host.Window(game), game.CmdSave);
+
+    EXPECT_TRUE(rescue.isActive()) << "Enter closed the windows";
+    EXPECT_TRUE(nameStayedOpen) << "Enter in the text box does not press OK, which is not the default button";
+    EXPECT_TRUE(scoresOkHadTheFocus) << "the high-score window opens with the focus on its OK";
+    EXPECT_EQ(app.ActiveForm(), &game) << "Enter on the focused OK closed both windows";
+    std::ifstream file(folder / "score.dat", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_EQ(bytes.substr(0, 10), "Ann       ");
 }
 
 TEST_F(SaveFlowTest, ClosingTheNameWindowSavesNothingAndReplayEnablesSaveAgain)

@@ -1,6 +1,7 @@
 #include "toolkit/qt/FormMenus.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -30,6 +31,8 @@ FormMenus::FormMenus(QMenuBar& bar, const Form& form, std::function<void(MenuIte
         menus_.push_back({menu, qmenu, menu->Caption});
         for (MenuItem* item : menu->Items) {
             QAction* action = qmenu->addAction(ToQString(item->Caption));
+            if (!item->Shortcut.empty())
+                action->setShortcut(QKeySequence(ToQString(item->Shortcut)));
             items_.push_back({item, action, item->Caption});
             QObject::connect(action, &QAction::triggered, [item, action, choose] {
                 ShowCheck(*action, item->Checked);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <xcb/xcb.h>
@@ -131,13 +132,22 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
     // Tab moves the focus between controls and is no key of the window's.
     if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)
         return false;
-    if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && widgets_->PressDefault())
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (enter && widgets_->PressDefault())
         return true;
     QWidget* focus = focusWidget();
     const bool ownKey = !focus || focus == canvas_ || focus == this;
-    if (ownKey || form_->KeyPreview)
+    if (ownKey || form_->KeyPreview) {
         DeliverKey(key);
-    return ownKey;
+        return ownKey;
+    }
+    // A push button that has the focus is pressed by Enter as by Space. A
+    // window with key preview takes Enter itself (the game fires with it).
+    if (auto* button = enter ? qobject_cast<QPushButton*>(focus) : nullptr) {
+        button->click();
+        return true;
+    }
+    return false;
 }
 
 void FormWindow::DeliverKey(const QKeyEvent& event)

@@ -47,7 +47,8 @@ public:
 protected:
     // Key preview: with it, the window's keys reach the form even when a
     // button or a text box has the focus, and then go on to that control;
-    // without it, the form gets only the keys no control takes.
+    // without it, the form gets only the keys no control takes, and Enter
+    // presses the push button that has the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;

@@ -62,3 +62,22 @@ TEST(DesignData, SavedExtentsAreTheControlSizesInWholePixels)
         EXPECT_EQ(sprite.ExtentY, extent(sprite.Bounds.Height)) << sprite.Picture;
     }
 }
+
+TEST_F(Design, TheFiringLauncherIsAsTallAsItsPicture)
+{
+    game.FixLines(2);
+    EXPECT_EQ(game.Launcher.Height(), frmGameDesign::LauncherFiringHeight)
+        << "the lowest line a shot is tested at follows from this height";
+}
+
+TEST_F(Design, ScoreLabelHasItsCaptionsWidthFromTheStart)
+{
+    const tk::Font font = frmGameDesign::LblScore.Font.ToFont();
+    EXPECT_EQ(game.LblScore.Width(), host.TextWidth(font, "Score : 0"))
+        << "sized to its caption when the window loads, not only at the first score change";
+    EXPECT_EQ(game.LblScore.Height(), 315) << "one line of its font, as stored";
+    EXPECT_EQ(game.TargetTopLimit.value(), 315);
+    game.ResBullet(100);
+    EXPECT_EQ(game.LblScore.Width(), host.TextWidth(font, "Score : 100"));
+    EXPECT_EQ(game.LblScore.Left(), 2385) << "a longer score widens the label to the right";
+}

@@ -51,6 +51,7 @@ TEST(ScriptReader, ReadsEveryCommandWithItsArguments)
         {"dump", Verb::Dump},
         {"menu mnuMouse", Verb::Menu, 0, 0, 0, 0, "mnuMouse"},
         {"menu mnukey", Verb::Menu, 0, 0, 0, 0, "mnukey"},
+        {"menu mnuHowToPlay", Verb::Menu, 0, 0, 0, 0, "mnuHowToPlay"},
         {"menu mnuABT", Verb::Menu, 0, 0, 0, 0, "mnuABT"},
         {"button CmdSave", Verb::Button, 0, 0, 0, 0, "CmdSave"},
         {"button CmdReplay", Verb::Button, 0, 0, 0, 0, "CmdReplay"},

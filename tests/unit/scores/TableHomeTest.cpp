@@ -10,6 +10,7 @@
 
 #include "ScoresFixture.h"
 #include "common/Module1.h"
+#include "scores/HighScores.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -61,14 +62,14 @@ protected:
             return {};
         }
         module.Score = score;
-        module.SaveScore("Ann");
+        scores::SaveScore(module, "Ann");
         return Show();
     }
 
     std::vector<std::string> Show()
     {
         std::vector<std::string> captions;
-        const std::unique_ptr<FrmScores> window = module.ShowScores();
+        const std::unique_ptr<FrmScores> window = scores::ShowScores(module);
         for (int k = 0; k < window->Label2.Count(); ++k)
             captions.push_back(window->Label2(k).Caption());
         return captions;
@@ -194,8 +195,8 @@ TEST_F(TableHome, AnUnknownFolderShowsTheBoxAndWritesNothing)
         {
             Unprivileged player;
             ASSERT_TRUE(player.ok());
-            shared.SaveScore("Ann");
-            shared.ShowScores();
+            scores::SaveScore(shared, "Ann");
+            scores::ShowScores(shared);
         }
         EXPECT_EQ(shown, std::vector<std::string>(2, "Sorry some error occured.."));
         EXPECT_FALSE(std::filesystem::exists(program / "score.dat"));
