@@ -2,8 +2,10 @@
 # it. The scenario tests run them, and they seed the replay script fuzzer.
 set(KAVREL_REPLAY_SCENARIOS
   first_frames
+  help_menu
   ignored
   keyboard_and_mouse
+  low_line
   malformed
   runtime_error
   shot_missed
