@@ -214,7 +214,8 @@ void FormWindow::CentreOn(const QWidget& owner)
     const QSize border = own.isNull() ? owner.frameGeometry().size() - owner.geometry().size()
                                       : QSize(own.left() + own.right(), own.top() + own.bottom());
     const QSize framed = size() + border;
-    move(owner.frameGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2));
+    const QRect around = owner.frameGeometry();
+    move(around.x() + (around.width() - framed.width()) / 2, around.y() + (around.height() - framed.height()) / 2);
 }
 
 // The border is asked of the windowing system each time: the widget's own
