@@ -12,5 +12,4 @@ function(embed_files)
     COMMENT "Embedding ${EMBED_TARGET}"
     VERBATIM)
   add_library(${EMBED_TARGET} STATIC ${out})
-  target_include_directories(${EMBED_TARGET} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()

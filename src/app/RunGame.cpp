@@ -2,12 +2,15 @@
 
 #include <QApplication>
 
+#include "app/Display.h"
 #include "game/Program.h"
 #include "toolkit/Application.h"
 #include "toolkit/qt/QtHost.h"
 
 int RunGame(int argc, char* argv[], const std::function<void(Program&)>& started)
 {
+    if (!FindDisplay())
+        return 1;
     // Fractional scale factors as the screen has them: twips stay true to
     // the logical pixel, and pictures are scaled without smoothing.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);

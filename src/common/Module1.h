@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "toolkit/Numeric.h"
@@ -8,10 +7,10 @@
 namespace tk {
 class Application;
 }
-class FrmScores;
 
 // The shared module: the program-wide values and the procedures every window
-// may call.
+// may call. Its procedures on the high-score file, SaveScore and ShowScores,
+// live with the file in scores/HighScores.h.
 class Module1 {
 public:
     explicit Module1(tk::Application& app);
@@ -23,11 +22,6 @@ public:
     // Starts sound effect 0 (a hit) or 1 (a shot fired) and returns at once;
     // other numbers play nothing.
     void PlaySoundEffect(tk::Byte Effect);
-
-    // Enters Score under `Name` in the high-score file.
-    void SaveScore(const std::string& Name);
-    // A fresh high-score window with its rows filled from the file.
-    std::unique_ptr<FrmScores> ShowScores();
 
     tk::Application& App() const { return app_; }
 

@@ -1,6 +1,7 @@
 #include "scores/FrmName.h"
 
 #include "scores/FrmScores.h"
+#include "scores/HighScores.h"
 #include "toolkit/Application.h"
 
 namespace design = FrmNameDesign;
@@ -33,8 +34,8 @@ FrmName::FrmName(tk::Application& app, Module1& module) : tk::Form(app, "FrmName
 // table follows: it has reported any failure itself.
 void FrmName::Command1_Click()
 {
-    module_.SaveScore(Text1.Text);
+    scores::SaveScore(module_, Text1.Text);
     App().Unload(*this);
-    auto scores = module_.ShowScores();
-    App().ShowModal(*scores);
+    auto table = scores::ShowScores(module_);
+    App().ShowModal(*table);
 }

@@ -8,7 +8,7 @@
 #include "toolkit/Label.h"
 
 // The high-score window: the title, ten rows of the table, the marker beside
-// the player's entry and OK. Module1::ShowScores fills the rows.
+// the player's entry and OK. scores::ShowScores fills the rows.
 class FrmScores : public tk::Form {
 public:
     explicit FrmScores(tk::Application& app);

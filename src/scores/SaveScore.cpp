@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "common/Module1.h"
+#include "scores/HighScores.h"
 #include "scores/ScoreFile.h"
 #include "toolkit/Application.h"
 
@@ -16,25 +17,25 @@ constexpr int TablePlaces = 10;
 // Enters Score under Name: it takes the place of the first of the top ten
 // it strictly beats, and the entries below do not move down. An empty file
 // takes it as its first record; otherwise the file never grows.
-void Module1::SaveScore(const std::string& Name)
+void scores::SaveScore(Module1& shared, const std::string& Name)
 {
     // The name is kept for the table's highlight even if saving fails.
-    PlayerName = Name;
+    shared.PlayerName = Name;
     try {
-        scores::ScoreFile file(scores::PathIn(App().Path()), scores::ScoreFile::Access::ReadWrite);
+        scores::ScoreFile file(scores::PathIn(shared.App().Path()), scores::ScoreFile::Access::ReadWrite);
         const tk::Integer count = scores::RecordCount(file.Length());
         std::optional<tk::Integer> slot;
         if (count == 0)
             slot = 1;
         const int compared = std::min<int>(count.value(), TablePlaces);
         for (int i = 1; i <= compared && !slot; ++i) {
-            if (Score > file.Read(i).Score)
+            if (shared.Score > file.Read(i).Score)
                 slot = i;
         }
         if (slot)
-            file.Write(*slot, {scores::FitName(PlayerName), Score});
+            file.Write(*slot, {scores::FitName(shared.PlayerName), shared.Score});
         file.Close();
     } catch (const tk::RuntimeError&) {
-        App().MsgBox(std::string(scores::ErrorPrompt), tk::MsgBoxIcon::Information, std::string(scores::ErrorTitle));
+        shared.App().MsgBox(std::string(scores::ErrorPrompt), tk::MsgBoxIcon::Information, std::string(scores::ErrorTitle));
     }
 }

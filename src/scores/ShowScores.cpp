@@ -2,6 +2,7 @@
 
 #include "common/Module1.h"
 #include "scores/FrmScores.h"
+#include "scores/HighScores.h"
 #include "scores/ScoreFile.h"
 #include "toolkit/Application.h"
 
@@ -10,33 +11,33 @@
 // the player's name and score turns white and brings the marker beside it;
 // the marker shows only once some row did. On a failure the rows filled so
 // far stay, and the marker keeps its place and its design visibility.
-std::unique_ptr<FrmScores> Module1::ShowScores()
+std::unique_ptr<FrmScores> scores::ShowScores(Module1& shared)
 {
-    auto window = std::make_unique<FrmScores>(App());
-    App().Load(*window);
+    auto window = std::make_unique<FrmScores>(shared.App());
+    shared.App().Load(*window);
     try {
-        const std::string path = scores::PathIn(App().Path());
+        const std::string path = scores::PathIn(shared.App().Path());
         // The length is taken before the open, so a missing file fails here
         // instead of being created.
         const std::int64_t length = scores::FileLength(path);
         scores::ScoreFile file(path, scores::ScoreFile::Access::Read);
         const tk::Integer count = scores::RecordCount(length);
-        const scores::NameField player = scores::FitName(PlayerName);
+        const scores::NameField player = scores::FitName(shared.PlayerName);
         const int shown = std::min(count.value(), static_cast<std::int16_t>(window->Label2.Count()));
         for (int i = 1; i <= shown; ++i) {
             const scores::ScoreRecord record = file.Read(i);
             tk::Label& row = window->Label2(i - 1);
             row.Caption(std::to_string(i) + "." + record.NameText() + " -- " + tk::Str(record.Score));
-            if (record.Name == player && record.Score == Score) {
+            if (record.Name == player && record.Score == shared.Score) {
                 window->Image1.Top(row.Top());
                 row.ForeColor = FrmScoresDesign::Highlight;
-                EntryMarked = true;
+                shared.EntryMarked = true;
             }
         }
-        window->Image1.Visible(EntryMarked);
+        window->Image1.Visible(shared.EntryMarked);
         file.Close();
     } catch (const tk::RuntimeError&) {
-        App().MsgBox(std::string(scores::ErrorPrompt), tk::MsgBoxIcon::Information, std::string(scores::ErrorTitle));
+        shared.App().MsgBox(std::string(scores::ErrorPrompt), tk::MsgBoxIcon::Information, std::string(scores::ErrorTitle));
     }
     return window;
 }

@@ -176,7 +176,8 @@ void WatchShot(Game& game, int column, const std::function<void()>& fire,
     std::string heights;
     bool climbing = true;
     for (std::size_t i = 0; i < tops.size(); ++i) {
-        heights += " " + std::to_string(tops[i]);
+        heights += ' ';
+        heights += std::to_string(tops[i]);
         climbing = climbing && (Start - tops[i]) % 10 == 0 && (i == 0 || tops[i] < tops[i - 1]);
     }
     EXPECT_GE(tops.size(), 3u) << "the shot seen below the targets at fewer than three heights:" << heights;

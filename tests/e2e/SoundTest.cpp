@@ -7,13 +7,16 @@
 #include <cstring>
 
 #include "Fixture.h"
+#include "Hearing.h"
+#include "toolkit/sound/WaveFile.h"
 
 namespace e2e {
 namespace {
 
 using namespace scene;
 
-constexpr int Rate = 44100;
+// The rate the game plays at, so the recording holds its very samples.
+constexpr int Rate = tk::sound::OutputRate;
 
 // Records what reaches the sound server's null sink, as 16-bit mono.
 class Recording {
@@ -136,6 +139,169 @@ TEST_F(SoundTest, TheInstalledGameStartedByItsLinkFindsItsSounds)
     EXPECT_GT(Measure(recording.Samples(), fired).peak, 1000) << "the installed game's firing sound on the sink";
     game.ClickCloseBox();
     EXPECT_EQ(game.WaitForExit(5000), std::optional<int>(0)) << "the installed game's end by its close box";
+}
+
+// The two effects as the game plays them, by effect number.
+std::vector<std::vector<std::int16_t>> Effects()
+{
+    return {tk::sound::ReadWaveFile(QDir(ResourcesDir()).filePath("Mystery0.wav").toStdString()),
+            tk::sound::ReadWaveFile(QDir(ResourcesDir()).filePath("Mystery1.wav").toStdString())};
+}
+
+Game::Options LoggingSounds()
+{
+    Game::Options options;
+    options.env.insert("QT_LOGGING_RULES", "kavrel.sound.debug=true");
+    return options;
+}
+
+int Count(const std::vector<hearing::Request>& requests, int effect)
+{
+    return int(std::ranges::count(requests, effect, &hearing::Request::effect));
+}
+
+// Every sound the game asked for is found in the recording, as the effect
+// asked for, and nothing else is.
+void ExpectEveryRequestHeard(Game& game, const Recording& recording)
+{
+    const std::vector<hearing::Request> requests = hearing::Requests(game.ErrorOutput());
+    const std::vector<hearing::Onset> onsets = hearing::Onsets(recording.Samples(), Rate, Effects());
+    // Pairs a request with an onset at most this much later than the
+    // promptest: room for a loaded machine, far less than the pace.
+    const hearing::Pairing pairing = hearing::Pair(requests, onsets, 0.15);
+    EXPECT_EQ(pairing.paired, int(requests.size()))
+        << "unheard: " << hearing::Describe(pairing.unheard).toStdString()
+        << "\nrequested: " << hearing::Describe(requests).toStdString()
+        << "\nheard: " << hearing::Describe(onsets).toStdString();
+    EXPECT_TRUE(pairing.unasked.empty()) << "heard unasked: " << hearing::Describe(pairing.unasked).toStdString();
+    if (!pairing.lateness.empty()) {
+        std::vector<double> lateness = pairing.lateness;
+        std::ranges::sort(lateness);
+        const double likeness = std::ranges::min(onsets, {}, &hearing::Onset::likeness).likeness;
+        std::printf("%zu requests (%d fire, %d hit), %zu onsets (likeness at least %.3f); lateness after the "
+                    "promptest, ms: median %.1f, 90th %.1f, max %.1f\n",
+                    requests.size(), Count(requests, hearing::Firing), Count(requests, hearing::Hit), onsets.size(),
+                    likeness,
+                    1000 * lateness[lateness.size() / 2], 1000 * lateness[lateness.size() * 9 / 10],
+                    1000 * lateness.back());
+    }
+}
+
+TEST_F(SoundTest, EveryFiringAndHitIsHeardAtARelaxedPace)
+{
+    Game game(LoggingSounds());
+    Recording recording(game.Desk());
+    constexpr int Shots = 40;
+    game.Activate();
+    QElapsedTimer pace;
+    for (int shot = 0; shot < Shots; ++shot) {
+        // One shot at a time: the next once the last has ended, or once the
+        // five-second pause after a cleared stage is over.
+        QImage client;
+        ASSERT_TRUE(game.WaitFor(ShowsReady, client, 9000)) << "no \"Ready\" before shot " << shot + 1;
+        while (pace.isValid() && pace.elapsed() < 800)
+            QThread::msleep(5);
+        game.Key("Return");
+        pace.start();
+    }
+    QThread::msleep(1000);
+
+    const std::vector<hearing::Request> requests = hearing::Requests(game.ErrorOutput());
+    EXPECT_EQ(Count(requests, hearing::Firing), Shots) << "firing sounds asked for, of " << Shots << " shots";
+    EXPECT_GE(hearing::Onsets(recording.Samples(), Rate, Effects()).size(), std::size_t(Shots))
+        << "sounds heard for " << Shots << " shots";
+    ExpectEveryRequestHeard(game, recording);
+}
+
+// A shot every 0.4 s: a hit cuts its shot's firing sound short, and the next
+// shot's firing cuts the hit short. Every one is still heard.
+TEST_F(SoundTest, EveryFiringAndHitIsHeardAtAQuickPace)
+{
+    Game game(LoggingSounds());
+    Recording recording(game.Desk());
+    constexpr int Shots = 40;
+    game.Activate();
+    QElapsedTimer pace;
+    pace.start();
+    for (int shot = 0; shot < Shots; ++shot) {
+        while (pace.elapsed() < 400 * shot)
+            QThread::msleep(2);
+        game.Key("Return");
+    }
+    QThread::msleep(1000);
+
+    const std::vector<hearing::Request> requests = hearing::Requests(game.ErrorOutput());
+    // A key press that comes while the shot is still in the air, or in the
+    // pause after a cleared stage, fires nothing; on a loaded machine the
+    // shot may take longer than 0.4 s.
+    EXPECT_GE(Count(requests, hearing::Firing), Shots / 2) << "firing sounds asked for, of " << Shots << " shots";
+    EXPECT_GT(Count(requests, hearing::Hit), 0) << "no shot hit, so no sound was cut short";
+    ExpectEveryRequestHeard(game, recording);
+}
+
+// Fires and checks the game goes on: the shots end, the targets move.
+void ExpectPlaysOnSilently(Game& game, const Recording& recording)
+{
+    for (int shot = 1; shot <= 3; ++shot)
+        FireAndWait(game);
+    QThread::msleep(300);
+    EXPECT_EQ(Measure(recording.Samples(), 0).peak, 0) << "the sink while the game fires";
+    ASSERT_TRUE(game.Running()) << "the game ended; it wrote: " << game.ErrorOutput();
+    const QImage before = game.Client();
+    QThread::msleep(200);
+    EXPECT_NE(before.copy(0, TargetTopLimit, before.width(), 120),
+              game.Client().copy(0, TargetTopLimit, before.width(), 120))
+        << "the targets stand still";
+}
+
+TEST_F(SoundTest, WithoutASoundServerTheGamePlaysOnSilentlyAndSaysSoOnce)
+{
+    Game::Options options;
+    options.env.insert("PULSE_SERVER", "unix:" + QDir(Desktop::Get().Scratch()).filePath("no-sound-server"));
+    Game game(options);
+    Recording recording(game.Desk());
+    ExpectPlaysOnSilently(game, recording);
+    EXPECT_EQ(game.ErrorOutput().count("no sound server"), 1) << "it wrote: " << game.ErrorOutput();
+    game.ClickCloseBox();
+    EXPECT_EQ(game.WaitForExit(5000), std::optional<int>(0)) << "the game's end by its close box";
+}
+
+// A firing sound that is not a wave file, or far too large to be one the
+// game would play: silence, the game plays on, and says once what is wrong.
+TEST_F(SoundTest, AnUnplayableWaveFileIsSilentAndTheGamePlaysOn)
+{
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* why;
+    };
+    QByteArray huge("RIFF\xff\xff\xff\x7fWAVEfmt ", 16);
+    huge.append(QByteArray::fromHex("1000000001000100112b0000225600000200100064617461ffffff7f"));
+    huge.append(QByteArray(9 * 1024 * 1024, '\x40'));
+    const std::vector<Case> cases = {
+        {"garbage", QByteArray(4000, 'x'), "it is not a RIFF wave file"},
+        {"huge", huge, "it is larger than 8 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::Options options;
+        options.ownFolderWith = QStringList{"score.dat", "Mystery0.wav"};
+        Game game(options);
+        QFile wave(QDir(game.Folder()).filePath("Mystery1.wav"));
+        ASSERT_TRUE(wave.open(QIODevice::WriteOnly) && wave.write(c.content) == c.content.size());
+        wave.close();
+        Recording recording(game.Desk());
+        for (int shot = 1; shot <= 3; ++shot)
+            FireAndWait(game);
+        QThread::msleep(300);
+        const std::vector<hearing::Onset> onsets = hearing::Onsets(recording.Samples(), Rate, Effects());
+        EXPECT_EQ(std::ranges::count(onsets, hearing::Firing, &hearing::Onset::effect), 0)
+            << "firing sounds heard: " << hearing::Describe(onsets).toStdString();
+        ASSERT_TRUE(game.Running()) << "the game ended; it wrote: " << game.ErrorOutput();
+        EXPECT_EQ(game.ErrorOutput().count("Mystery1.wav: " + QString(c.why)), 1) << "it wrote: " << game.ErrorOutput();
+        game.ClickCloseBox();
+        EXPECT_EQ(game.WaitForExit(5000), std::optional<int>(0)) << "the game's end by its close box";
+    }
 }
 
 }  // namespace

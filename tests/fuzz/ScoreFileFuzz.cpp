@@ -18,6 +18,7 @@
 #include "FuzzSupport.h"
 #include "common/Module1.h"
 #include "scores/FrmScores.h"
+#include "scores/HighScores.h"
 #include "scores/ScoreFile.h"
 #include "toolkit/Application.h"
 #include "toolkit/headless/HeadlessHost.h"
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     Module1 module(app);
     module.Score = score;
-    module.SaveScore(name);
+    scores::SaveScore(module, name);
 
     const fuzz::Bytes after = fuzz::ReadFile(path);
     fuzz::Require(after.size() >= before.size(), "the save shortened the file");
@@ -99,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz::Require(after == expected, "the save wrote outside its one record, or in the wrong place");
 
-    const auto table = module.ShowScores();
+    const auto table = scores::ShowScores(module);
     fuzz::Require(boxes == 0, "the table of a file just saved could not be read");
     fuzz::Require(!place || module.EntryMarked, "the entry just saved is not marked");
     const std::size_t rows = std::min<std::size_t>(after.size() / scores::RecordBytes, TablePlaces);

@@ -1,5 +1,5 @@
 // A game that only saves: enters each NAME SCORE pair in turn into the score
-// file of FOLDER through Module1::SaveScore, as one game after another would.
+// file of FOLDER through scores::SaveScore, as one game after another would.
 // Exits 1, naming the save, if one shows the error box.
 
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/Module1.h"
+#include "scores/HighScores.h"
 #include "toolkit/Application.h"
 #include "toolkit/headless/HeadlessHost.h"
 
@@ -27,7 +28,7 @@ int main(int argc, char** argv)
     Module1 module(app);
     for (int i = 2; i < argc; i += 2) {
         module.Score = static_cast<std::int32_t>(std::strtol(argv[i + 1], nullptr, 10));
-        module.SaveScore(argv[i]);
+        scores::SaveScore(module, argv[i]);
         if (failed) {
             std::fprintf(stderr, "saving %s %s failed\n", argv[i], argv[i + 1]);
             return 1;

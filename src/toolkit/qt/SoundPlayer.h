@@ -1,27 +1,31 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 
-class QSoundEffect;
+#include "toolkit/sound/SoundOutput.h"
+
+class QObject;
 
 namespace tk::qt {
 
-// Plays wave files without ever holding up the caller: each file gets one
-// sound effect, loaded on its first request and kept. A file that is missing
-// or cannot be played simply stays silent.
+// The Qt face's sound effects. The audio stack is loaded on a thread of its
+// own once the first frame has been painted, so it costs the start nothing
+// and is ready well before the player can fire. Play never waits.
 class SoundPlayer {
 public:
     SoundPlayer();
     ~SoundPlayer();
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-    // Starts the file from its beginning, cutting off that same file if it is
-    // still playing; other files play on.
+    // Stops the sound playing and starts this wave file from its beginning;
+    // a missing or unplayable file is silence.
     void Play(const std::string& path);
 
 private:
-    std::map<std::string, std::unique_ptr<QSoundEffect>> effects_;
+    sound::SoundOutput output_;
+    std::unique_ptr<QObject> firstFrameWatch_;
 };
 
 }  // namespace tk::qt

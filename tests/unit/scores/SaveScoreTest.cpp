@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "ScoresFixture.h"
+#include "scores/HighScores.h"
 #include "scores/ScoreFile.h"
 
 using SaveScore = ScoresFixture;
@@ -51,7 +52,7 @@ TEST_F(SaveScore, EntersTheScoreInPlaceOfTheFirstOfTheTopTenItBeats)
         if (c.before)
             WriteScores(*c.before);
         module.Score = c.score;
-        module.SaveScore(c.name);
+        scores::SaveScore(module, c.name);
         EXPECT_EQ(ReadScores(), c.after);
         EXPECT_EQ(module.PlayerName, c.name);
         EXPECT_TRUE(messageBoxes.empty());
@@ -83,7 +84,7 @@ TEST_F(SaveScore, FailureShowsTheBoxAndLeavesTheTableAsItWas)
             Unprivileged user;
             if (c.asUser && !user.ok())
                 GTEST_SKIP() << "cannot act as an ordinary user";
-            module.SaveScore("Ann");
+            scores::SaveScore(module, "Ann");
         }
         ASSERT_EQ(messageBoxes.size(), 1u);
         EXPECT_EQ(messageBoxes[0].Prompt, "Sorry some error occured..");
@@ -101,7 +102,7 @@ TEST_F(SaveScore, AFolderNamedLikeTheFileIsAnErrorNotAFile)
 {
     std::filesystem::create_directory(ScorePath());
     module.Score = 10;
-    module.SaveScore("Ann");
+    scores::SaveScore(module, "Ann");
     EXPECT_EQ(messageBoxes.size(), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(ScorePath()));
 }
@@ -110,7 +111,7 @@ TEST_F(SaveScore, TheLargestCountStillSaves)
 {
     WriteScores(Bytes(32767 * 14, 0));
     module.Score = 5;
-    module.SaveScore("Ann");
+    scores::SaveScore(module, "Ann");
     EXPECT_TRUE(messageBoxes.empty());
     const Bytes after = ReadScores();
     EXPECT_EQ(Bytes(after.begin(), after.begin() + 14), Rec("Ann", 5));
@@ -126,7 +127,7 @@ TEST_F(SaveScore, AFileLockedByAnotherGameIsLeftAlone)
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_SH), 0);
     module.Score = 5000;
-    module.SaveScore("Ann");
+    scores::SaveScore(module, "Ann");
     ::close(other);
     EXPECT_EQ(messageBoxes.size(), 1u);
     EXPECT_EQ(ReadScores(), TopTen());

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "ScoresFixture.h"
+#include "scores/HighScores.h"
 
 using ShowScores = ScoresFixture;
 
@@ -70,7 +71,7 @@ TEST_F(ShowScores, FillsARowPerRecordAndHighlightsThePlayersEntries)
         module.PlayerName = c.player;
         module.Score = c.score;
         module.EntryMarked = false;
-        const auto window = module.ShowScores();
+        const auto window = scores::ShowScores(module);
         EXPECT_TRUE(window->Loaded());
         EXPECT_EQ(Captions(*window), c.captions);
         for (int k = 0; k < 10; ++k) {
@@ -104,7 +105,7 @@ TEST_F(ShowScores, AnUnreadableTableShowsTheBoxAndTheInitialRows)
         const bool existed = std::filesystem::exists(ScorePath());
         module.PlayerName = "Ann";
         module.Score = 10;
-        const auto window = module.ShowScores();
+        const auto window = scores::ShowScores(module);
         EXPECT_EQ(std::filesystem::exists(ScorePath()), existed) << "reading never creates the file";
         ASSERT_EQ(messageBoxes.size(), 1u);
         EXPECT_EQ(messageBoxes[0].Prompt, "Sorry some error occured..");
@@ -152,7 +153,7 @@ TEST_F(ShowScores, AFileShrunkAfterItsLengthWasTakenKeepsTheRowsAlreadyFilled)
     });
     module.PlayerName = "First";
     module.Score = 300;
-    const auto window = module.ShowScores();
+    const auto window = scores::ShowScores(module);
     cutter.join();
     EXPECT_EQ(messageBoxes.size(), 1u);
     EXPECT_EQ(Captions(*window), CaptionsWith({{0, "1.First      -- 300"}}));
