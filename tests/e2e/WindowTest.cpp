@@ -14,8 +14,8 @@ class WindowTest : public E2eTest {};
 TEST_F(WindowTest, HelpAboutShowsAMessageBoxOverTheGameUntilOkIsPressed)
 {
     Game game;
-    // "Help" is the menu bar's second title.
-    game.ChooseFromMenu(80, 0);
+    // "Help" is the menu bar's second title; About is its second item.
+    game.ChooseFromMenu(80, 1);
     const auto box = game.WaitForOtherWindow();
     ASSERT_TRUE(box) << "no message box after Help > About";
     XServer& x = game.X();

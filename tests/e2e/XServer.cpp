@@ -164,14 +164,37 @@ std::vector<unsigned long> XServer::IconData(XWindow window)
 
 std::vector<QString> XServer::States(XWindow window)
 {
+    return AtomNames(window, "_NET_WM_STATE");
+}
+
+std::vector<QString> XServer::AtomNames(XWindow window, const char* property)
+{
     std::vector<QString> names;
-    for (unsigned long atom : Cardinals(window, "_NET_WM_STATE", XA_ATOM)) {
+    for (unsigned long atom : Cardinals(window, property, XA_ATOM)) {
         if (char* name = XGetAtomName(display_, atom)) {
             names.emplace_back(QString::fromLatin1(name));
             XFree(name);
         }
     }
     return names;
+}
+
+std::optional<XServer::SizeLimits> XServer::SizeHints(XWindow window)
+{
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(display_, window, &hints, &supplied) || !(hints.flags & PMinSize) ||
+        !(hints.flags & PMaxSize))
+        return std::nullopt;
+    return SizeLimits{{hints.min_width, hints.min_height}, {hints.max_width, hints.max_height}};
+}
+
+std::optional<XServer::MotifHints> XServer::Motif(XWindow window)
+{
+    const auto hints = Cardinals(window, "_MOTIF_WM_HINTS", Intern("_MOTIF_WM_HINTS"));
+    if (hints.size() < 3)
+        return std::nullopt;
+    return MotifHints{hints[0], hints[1], hints[2]};
 }
 
 QImage XServer::Grab(const QRect& area)

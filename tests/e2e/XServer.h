@@ -43,6 +43,23 @@ public:
     // size it offers.
     std::vector<unsigned long> IconData(XWindow window);
     std::vector<QString> States(XWindow window);
+    // The names of the atoms in a window's property, such as
+    // _NET_WM_WINDOW_TYPE or _NET_WM_ALLOWED_ACTIONS.
+    std::vector<QString> AtomNames(XWindow window, const char* property);
+    // The smallest and largest size the window asks for (WM_NORMAL_HINTS),
+    // when it gives both.
+    struct SizeLimits {
+        QSize min, max;
+    };
+    std::optional<SizeLimits> SizeHints(XWindow window);
+    // The window's _MOTIF_WM_HINTS: which of the functions and decorations
+    // fields count, then each as bits (minimise 1 << 5 and maximise 1 << 6
+    // among the decorations; minimise 1 << 3 and maximise 1 << 4 among the
+    // functions).
+    struct MotifHints {
+        unsigned long flags, functions, decorations;
+    };
+    std::optional<MotifHints> Motif(XWindow window);
 
     // The screen as shown, in root coordinates (the pointer is not in it).
     QImage Grab(const QRect& area);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 #include <xcb/xcb.h>
 
 #include "toolkit/Application.h"
@@ -64,10 +65,8 @@ void FormWindow::Open(const QWidget* owner, bool modal)
     else
         setFixedSize(outer);
     if (owner && form_->StartUpPosition == StartUpPosition::CenterOwner) {
-        // The owner's border stands in for this window's, not yet drawn.
-        const QSize border = owner->frameGeometry().size() - owner->geometry().size();
-        const QSize framed = outer + border;
-        move(owner->frameGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2));
+        centreOn_ = owner;
+        CentreOn(*owner);
     }
     // A modal window stays above the window it blocks: on X11 only a dialog
     // tells the window manager whose it is.
@@ -207,6 +206,18 @@ bool FormWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr
     return QMainWindow::nativeEvent(eventType, message, result);
 }
 
+// Centres the window's frame on its owner's. Until the windowing system has
+// framed this window, the owner's border stands in for its own.
+void FormWindow::CentreOn(const QWidget& owner)
+{
+    const QMargins own = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize border = own.isNull() ? owner.frameGeometry().size() - owner.geometry().size()
+                                      : QSize(own.left() + own.right(), own.top() + own.bottom());
+    const QSize framed = size() + border;
+    const QRect around = owner.frameGeometry();
+    move(around.x() + (around.width() - framed.width()) / 2, around.y() + (around.height() - framed.height()) / 2);
+}
+
 // The border is asked of the windowing system each time: the widget's own
 // copy is refreshed only on moves and resizes.
 bool FormWindow::UpdateFrameSize()
@@ -214,6 +225,13 @@ bool FormWindow::UpdateFrameSize()
     if (!form_)
         return false;
     const QMargins border = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    // A window centred on its owner is centred again once its own frame is
+    // known, as the owner's border may not be the one it got.
+    if (centreOn_ && isVisible() && !border.isNull()) {
+        const QPointer<const QWidget> owner = std::exchange(centreOn_, nullptr);
+        if (owner)
+            CentreOn(*owner);
+    }
     const QSize frame = size() - canvas_->size() +
                         QSize(border.left() + border.right(), border.top() + border.bottom());
     const Single width = ToTwips(frame.width());

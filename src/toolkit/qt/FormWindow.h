@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 #include <string>
 
@@ -62,6 +63,7 @@ private:
     void DeliverResize();
     // True when the frame differs from the one the form last knew.
     bool UpdateFrameSize();
+    void CentreOn(const QWidget& owner);
     int MenuBarHeight() const;
 
     Application& app_;
@@ -73,6 +75,8 @@ private:
     tk::Picture shownIcon_;
     tk::MousePointer shownPointer_ = tk::MousePointer::Default;
     bool resizePending_ = false;
+    // The owner to centre on again once this window's own frame is known.
+    QPointer<const QWidget> centreOn_;
 };
 
 }  // namespace tk::qt
