@@ -15,6 +15,9 @@ int RunGame(int argc, char* argv[], const std::function<void(Program&)>& started
     // the logical pixel, and pictures are scaled without smoothing.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication qapp(argc, argv);
+    // On Wayland the desktop finds the window's icon and name through its
+    // desktop entry.
+    QGuiApplication::setDesktopFileName(KAVREL_APP_ID);
     // The program ends when the core says so (the game window unloads), not
     // when Qt sees its last window go.
     QApplication::setQuitOnLastWindowClosed(false);

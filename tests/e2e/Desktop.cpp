@@ -89,7 +89,8 @@ Desktop::Desktop()
     // Nothing of the session the tests were started from leaks in.
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
                              "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI",
-                             "PULSE_SERVER", "PULSE_SINK", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"})
+                             "PULSE_SERVER", "PULSE_SINK", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER",
+                             "XDG_DATA_HOME", "XDG_SESSION_TYPE", "SWAYSOCK"})
         env_.remove(name);
     QDir(root_.path()).mkpath("home");
     QDir(root_.path()).mkpath("runtime");

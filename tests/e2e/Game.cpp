@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Scene.h"
+
 namespace e2e {
 
 namespace {
@@ -98,17 +100,7 @@ Game::Game(const Options& options) : desktop_(Desktop::Get()), x_(desktop_.Displ
                 window_ = window;
         }
         if (window_) {
-            const QImage shown = x_.Grab(WindowRect());
-            // The client area starts at the first black row of the left
-            // column below the painted menu bar; nothing of the game stands
-            // there.
-            for (int y = 1; !IsBlack(shown.pixel(2, 0)) && y + 4 < shown.height() && !menuBarHeight_; ++y) {
-                bool black = true;
-                for (int dy = 0; dy < 5; ++dy)
-                    black = black && IsBlack(shown.pixel(2, y + dy));
-                if (black)
-                    menuBarHeight_ = y;
-            }
+            menuBarHeight_ = scene::MenuBarHeight(x_.Grab(WindowRect()));
             if (menuBarHeight_)
                 return;
         }

@@ -138,4 +138,18 @@ std::vector<Blob> TargetBlobs(const QImage& client)
     return blobs;
 }
 
+int MenuBarHeight(const QImage& window)
+{
+    if (window.isNull() || Black(window.pixel(2, 0)))
+        return 0;
+    for (int y = 1; y + 4 < window.height(); ++y) {
+        bool black = true;
+        for (int dy = 0; dy < 5; ++dy)
+            black = black && Black(window.pixel(2, y + dy));
+        if (black)
+            return y;
+    }
+    return 0;
+}
+
 }  // namespace e2e::scene

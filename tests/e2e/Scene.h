@@ -57,6 +57,12 @@ std::optional<QRect> Shot(const QImage& client, int column);
 // hidden.
 std::optional<QRect> Panel(const QImage& client);
 
+// The height of the painted menu bar at the top of a screenshot of the
+// game window's own area: the client area starts at the first black row of
+// the left column below it, where nothing of the game stands. 0 while the
+// window is not painted so.
+int MenuBarHeight(const QImage& window);
+
 // Pixels of a picture file that a sprite shows (white in its mask).
 struct Sprite {
     QImage picture;

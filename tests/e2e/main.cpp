@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "Desktop.h"
+#include "Sway.h"
 #include "XServer.h"
 
 namespace {
@@ -47,5 +48,6 @@ int main(int argc, char* argv[])
     testing::UnitTest::GetInstance()->listeners().Append(new FailureScreens);
     const int status = RUN_ALL_TESTS();
     e2e::Desktop::Shutdown();
+    e2e::Sway::Shutdown();
     return status;
 }
