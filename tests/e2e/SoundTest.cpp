@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 #include <cmath>
 #include <cstdio>
@@ -205,6 +206,19 @@ void ExpectEveryRequestHeard(Game& game, const Recording& recording)
                     1000 * heard,
                     1000 * lateness[lateness.size() / 2], 1000 * lateness[lateness.size() * 9 / 10],
                     1000 * lateness.back());
+    }
+    // The server reports when it starts the stream again after silence
+    // (a sound cut short by the next is not reported): a figure, not a check.
+    static const QRegularExpression startedLine(R"(sound-started (\d+) (\d+))");
+    std::vector<double> started;
+    for (auto match = startedLine.globalMatch(game.ErrorOutput()); match.hasNext();) {
+        const auto found = match.next();
+        started.push_back((found.captured(2).toDouble() - found.captured(1).toDouble()) / 1e6);
+    }
+    if (!started.empty()) {
+        std::ranges::sort(started);
+        std::printf("%zu sounds started after silence, request to start, ms: median %.1f, max %.1f\n", started.size(),
+                    started[started.size() / 2], started.back());
     }
 }
 
