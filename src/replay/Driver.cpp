@@ -26,12 +26,34 @@ Driver::Driver(std::string appFolder, std::istream& script, std::ostream& trace)
 
 void Driver::Start()
 {
+    started_ = true;
     program_.Start();
+}
+
+void Driver::StartWithFirstCommand()
+{
+    std::optional<Command> first;
+    try {
+        first = reader_.Next();
+    } catch (const ScriptError&) {
+        Start();
+        throw;
+    }
+    if (first && first->verb == Verb::Frame)
+        host_.StartFrame(static_cast<tk::Single>(first->width), static_cast<tk::Single>(first->height));
+    Start();
+    if (first && first->verb != Verb::Frame && !app_.Ended()) {
+        Execute(*first);
+        if (!trace_.Failure().empty())
+            throw TraceLost{};
+    }
 }
 
 int Driver::Play(std::string& error)
 {
     try {
+        if (!started_)
+            StartWithFirstCommand();
         while (!app_.Ended() && Step()) {
         }
     } catch (const ScriptError& unreadable) {
@@ -84,6 +106,8 @@ bool Driver::Deliver(const Command& command)
     case Verb::Click: return app_.Click(game);
     case Verb::Resize:
         return app_.Resize(game, static_cast<tk::Single>(command.width), static_cast<tk::Single>(command.height));
+    case Verb::Frame:
+        return app_.Reframe(game, static_cast<tk::Single>(command.width), static_cast<tk::Single>(command.height));
     case Verb::Close: return active && app_.Close(*active);
     case Verb::Menu:
         for (tk::Menu* menu : game.Menus) {

@@ -81,7 +81,7 @@ struct VerbInfo {
     std::array<std::string_view, 2> args;  // names of the arguments, empty when unused
 };
 
-constexpr std::array<VerbInfo, 11> Verbs{{
+constexpr std::array<VerbInfo, 12> Verbs{{
     {"advance", Verb::Advance, {"MS", ""}},
     {"keydown", Verb::KeyDown, {"CODE", ""}},
     {"keypress", Verb::KeyPress, {"CODE", ""}},
@@ -92,6 +92,7 @@ constexpr std::array<VerbInfo, 11> Verbs{{
     {"type", Verb::Type, {"", ""}},
     {"close", Verb::Close, {"", ""}},
     {"resize", Verb::Resize, {"W", "H"}},
+    {"frame", Verb::Frame, {"FW", "FH"}},
     {"dump", Verb::Dump, {"", ""}},
 }};
 
@@ -153,6 +154,10 @@ std::optional<Command> ReadLine(std::string_view line)
     case Verb::Resize:
         command.width = static_cast<std::uint32_t>(Unsigned(word, "W", args[0], MaxSize));
         command.height = static_cast<std::uint32_t>(Unsigned(word, "H", args[1], MaxSize));
+        break;
+    case Verb::Frame:
+        command.width = static_cast<std::uint32_t>(Unsigned(word, "FW", args[0], MaxSize));
+        command.height = static_cast<std::uint32_t>(Unsigned(word, "FH", args[1], MaxSize));
         break;
     case Verb::Menu:
         if (std::find(MenuItems.begin(), MenuItems.end(), args[0]) == MenuItems.end())

@@ -234,6 +234,16 @@ bool Application::Resize(Form& form, Single clientWidth, Single clientHeight)
     });
 }
 
+bool Application::Reframe(Form& form, Single frameWidth, Single frameHeight)
+{
+    if (!TakesInput(form, true))
+        return false;
+    return Run([&] {
+        form.SetFrameSize(frameWidth, frameHeight);
+        form.Form_Resize();
+    });
+}
+
 bool Application::TimerTick(Timer& timer)
 {
     Form* form = timer.OwnerForm();

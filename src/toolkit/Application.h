@@ -73,6 +73,9 @@ public:
     bool Type(TextBox& textBox, const std::string& text);
     bool Close(Form& form);
     bool Resize(Form& form, Single clientWidth, Single clientHeight);
+    // The window manager gives the window another frame: the outer size
+    // follows while the client area stays, and the resize handler runs.
+    bool Reframe(Form& form, Single frameWidth, Single frameHeight);
     bool TimerTick(Timer& timer);
 
     // Called by ~Form.

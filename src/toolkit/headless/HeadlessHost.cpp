@@ -1,8 +1,5 @@
 #include "toolkit/headless/HeadlessHost.h"
 
-#include <algorithm>
-#include <limits>
-#include <optional>
 #include <thread>
 
 #include "toolkit/Application.h"
@@ -12,29 +9,25 @@
 
 namespace tk::headless {
 
-namespace {
-
-constexpr std::int64_t EndOfTime = std::numeric_limits<std::int64_t>::max();
-
-// `time` + `step`, or nothing when that lies past the last moment the clock
-// can hold: such a moment never comes.
-std::optional<std::int64_t> Later(std::int64_t time, std::int64_t step)
+HeadlessHost::HeadlessHost(std::string applicationFolder, std::string userDataFolder)
+    : folder_(std::move(applicationFolder)),
+      userDataFolder_(std::move(userDataFolder)),
+      clock_([this](Timer& timer) { app_->TimerTick(timer); }, [this] { return !app_ || app_->Ended(); })
 {
-    if (time > EndOfTime - step)
-        return std::nullopt;
-    return time + step;
 }
 
-}  // namespace
-
-HeadlessHost::HeadlessHost(std::string applicationFolder, std::string userDataFolder)
-    : folder_(std::move(applicationFolder)), userDataFolder_(std::move(userDataFolder))
+void HeadlessHost::StartFrame(Single width, Single height)
 {
+    startFrameWidth_ = width;
+    startFrameHeight_ = height;
 }
 
 void HeadlessHost::FormLoaded(Form& form)
 {
-    form.SetFrameSize(FrameWidth, FrameHeight);
+    if (app_ && app_->MainForm() == &form)
+        form.SetFrameSize(startFrameWidth_, startFrameHeight_);
+    else
+        form.SetFrameSize(FrameWidth, FrameHeight);
     for (Timer* timer : form.Timers)
         TimerChanged(*timer);
 }
@@ -46,7 +39,7 @@ void HeadlessHost::FormShown(Form& form)
 
 void HeadlessHost::FormUnloaded(Form& form)
 {
-    std::erase_if(timers_, [&](const Scheduled& s) { return s.timer->OwnerForm() == &form; });
+    clock_.Forget(form);
 }
 
 void HeadlessHost::RunModal(Form& form)
@@ -65,35 +58,7 @@ void HeadlessHost::MessageBox(const MessageBoxRequest& request)
 
 void HeadlessHost::TimerChanged(Timer& timer)
 {
-    std::erase_if(timers_, [&](const Scheduled& s) { return s.timer == &timer; });
-    if (!timer.Running() || !timer.OwnerForm() || !timer.OwnerForm()->Loaded())
-        return;
-    if (const auto due = Later(now_, timer.Interval()))
-        timers_.push_back({&timer, *due, nextOrder_++});
-}
-
-// With no timer due in the stretch, the clock jumps to its end at once. The
-// clock stops at the last moment it can hold.
-void HeadlessHost::Advance(std::int64_t milliseconds)
-{
-    const std::int64_t target = Later(now_, std::max<std::int64_t>(milliseconds, 0)).value_or(EndOfTime);
-    while (app_ && !app_->Ended()) {
-        auto next = std::min_element(timers_.begin(), timers_.end(), [](const Scheduled& a, const Scheduled& b) {
-            return a.due != b.due ? a.due < b.due : a.order < b.order;
-        });
-        if (next == timers_.end() || next->due > target)
-            break;
-        Timer& timer = *next->timer;
-        now_ = std::max(now_, next->due);
-        if (const auto due = Later(next->due, timer.Interval())) {
-            next->due = *due;
-            next->order = nextOrder_++;
-        } else {
-            timers_.erase(next);
-        }
-        app_->TimerTick(timer);
-    }
-    now_ = std::max(now_, target);
+    clock_.Update(timer);
 }
 
 void HeadlessHost::PlaySound(const std::string& path)
@@ -109,7 +74,7 @@ void HeadlessHost::Pause(std::chrono::milliseconds time)
 
 void HeadlessHost::ProgramEnded()
 {
-    timers_.clear();
+    clock_.StopAll();
     if (OnEnded)
         OnEnded();
 }

@@ -7,6 +7,7 @@
 
 #include "toolkit/Host.h"
 #include "toolkit/SystemFolders.h"
+#include "toolkit/VirtualClock.h"
 
 namespace tk {
 class Application;
@@ -19,7 +20,7 @@ namespace tk::headless {
 struct ScriptEnded {};
 
 // The headless face: no display, a virtual clock in milliseconds, windows
-// with a fixed frame, and every message box, sound and error recorded for the
+// with a fixed frame (the game window's may be given at its start), and every message box, sound and error recorded for the
 // caller. Message boxes are acknowledged at once.
 class HeadlessHost : public Host {
 public:
@@ -31,13 +32,16 @@ public:
     explicit HeadlessHost(std::string applicationFolder, std::string userDataFolder = tk::UserDataFolder());
 
     void Attach(Application& app) { app_ = &app; }
+    // The frame the main window is created with, in place of the fixed one;
+    // given before the program starts.
+    void StartFrame(Single width, Single height);
 
     // The virtual clock.
-    std::int64_t Now() const { return now_; }
+    std::int64_t Now() const { return clock_.Now(); }
     // Moves the clock on by `milliseconds`, firing every timer that falls
     // due on the way in time order, a fire due exactly at the new time
     // included.
-    void Advance(std::int64_t milliseconds);
+    void Advance(std::int64_t milliseconds) { clock_.Advance(milliseconds); }
 
     // Runs one step of the script while a modal window waits; returns false
     // when the script has ended.
@@ -69,18 +73,12 @@ public:
     Single TextWidth(const Font& font, const std::string& text) override;
 
 private:
-    struct Scheduled {
-        Timer* timer;
-        std::int64_t due;
-        std::uint64_t order;  // earlier scheduling first among equal due times
-    };
-
     std::string folder_;
     std::string userDataFolder_;
     Application* app_ = nullptr;
-    std::int64_t now_ = 0;
-    std::uint64_t nextOrder_ = 0;
-    std::vector<Scheduled> timers_;
+    Single startFrameWidth_ = FrameWidth;
+    Single startFrameHeight_ = FrameHeight;
+    VirtualClock clock_;
 };
 
 }  // namespace tk::headless
