@@ -25,9 +25,8 @@ int RunGame(int argc, char* argv[], const std::function<void(Program&)>& started
     tk::qt::QtHost host;
     tk::Application app(host);
     host.Attach(app);
-    QApplication::setApplicationName(QString::fromStdString(app.Title()));
-
     Program program(app);
+    QApplication::setApplicationName(QString::fromStdString(app.Title()));
     program.Start();
     // A run-time error may have ended the program before its loop ran.
     if (app.Ended())
