@@ -40,6 +40,8 @@ void Application::Load(Form& form)
         return;
     form.loaded_ = true;
     host_.FormLoaded(form);
+    if (observer_ && &form == mainForm_)
+        observer_->WindowCreated(form);
     for (Control* control : form.AllControls())
         control->WindowLoaded();
     form.Form_Load();
@@ -59,8 +61,11 @@ void Application::ShowModal(Form& form)
     form.Visible(true);
     host_.Refresh();
     host_.FormShown(form);
-    if (form.loaded_)
+    if (form.loaded_) {
+        if (observer_)
+            observer_->ModalWaiting(form);
         host_.RunModal(form);
+    }
     std::erase(modalStack_, &form);
     if (ended_)
         throw ProgramEnded{};
@@ -146,6 +151,15 @@ bool Application::Run(Handler&& handler)
     return true;
 }
 
+bool Application::Admit(const Input& input)
+{
+    if (gate_ && !gate_(input))
+        return false;
+    if (observer_)
+        observer_->InputTaken(input);
+    return true;
+}
+
 bool Application::Start(Form& mainForm)
 {
     mainForm_ = &mainForm;
@@ -154,7 +168,7 @@ bool Application::Start(Form& mainForm)
 
 bool Application::KeyDown(Form& form, int keyCode)
 {
-    if (!TakesInput(form))
+    if (!TakesInput(form) || !Admit({.kind = Input::Kind::KeyDown, .form = &form, .code = keyCode}))
         return false;
     return Run([&] {
         int code = keyCode;
@@ -164,7 +178,7 @@ bool Application::KeyDown(Form& form, int keyCode)
 
 bool Application::KeyPress(Form& form, int keyAscii)
 {
-    if (!TakesInput(form))
+    if (!TakesInput(form) || !Admit({.kind = Input::Kind::KeyPress, .form = &form, .code = keyAscii}))
         return false;
     return Run([&] {
         int code = keyAscii;
@@ -174,21 +188,22 @@ bool Application::KeyPress(Form& form, int keyAscii)
 
 bool Application::MouseMove(Form& form, Single x, Single y)
 {
-    if (!TakesInput(form))
+    if (!TakesInput(form) || !Admit({.kind = Input::Kind::MouseMove, .form = &form, .x = x, .y = y}))
         return false;
     return Run([&] { form.Form_MouseMove(0, 0, x, y); });
 }
 
 bool Application::Click(Form& form)
 {
-    if (!TakesInput(form))
+    if (!TakesInput(form) || !Admit({.kind = Input::Kind::Click, .form = &form}))
         return false;
     return Run([&] { form.Form_Click(); });
 }
 
 bool Application::ChooseMenu(Form& form, MenuItem& item)
 {
-    if (!TakesInput(form) || !item.Enabled || !item.Visible)
+    if (!TakesInput(form) || !item.Enabled || !item.Visible ||
+        !Admit({.kind = Input::Kind::Menu, .form = &form, .name = item.Name}))
         return false;
     return Run([&] {
         if (item.Click)
@@ -199,7 +214,8 @@ bool Application::ChooseMenu(Form& form, MenuItem& item)
 bool Application::PressButton(CommandButton& button)
 {
     Form* form = button.OwnerForm();
-    if (!form || !TakesInput(*form) || !button.Showing() || !button.Enabled)
+    if (!form || !TakesInput(*form) || !button.Showing() || !button.Enabled ||
+        !Admit({.kind = Input::Kind::Button, .form = form, .name = button.Name()}))
         return false;
     return Run([&] {
         if (button.Click)
@@ -210,7 +226,8 @@ bool Application::PressButton(CommandButton& button)
 bool Application::Type(TextBox& textBox, const std::string& text)
 {
     Form* form = textBox.OwnerForm();
-    if (!form || !TakesInput(*form) || !textBox.Showing())
+    if (!form || !TakesInput(*form) || !textBox.Showing() ||
+        !Admit({.kind = Input::Kind::Type, .form = form, .text = text}))
         return false;
     return Run([&] {
         textBox.Text = textBox.MaxLength > 0 ? Utf8Prefix(text, textBox.MaxLength) : text;
@@ -219,14 +236,15 @@ bool Application::Type(TextBox& textBox, const std::string& text)
 
 bool Application::Close(Form& form)
 {
-    if (!TakesInput(form, true))
+    if (!TakesInput(form, true) || !Admit({.kind = Input::Kind::Close, .form = &form}))
         return false;
     return Run([&] { Unload(form); });
 }
 
 bool Application::Resize(Form& form, Single clientWidth, Single clientHeight)
 {
-    if (!TakesInput(form, true))
+    if (!TakesInput(form, true) ||
+        !Admit({.kind = Input::Kind::Resize, .form = &form, .x = clientWidth, .y = clientHeight}))
         return false;
     return Run([&] {
         form.SetClientSize(clientWidth, clientHeight);
@@ -236,7 +254,8 @@ bool Application::Resize(Form& form, Single clientWidth, Single clientHeight)
 
 bool Application::Reframe(Form& form, Single frameWidth, Single frameHeight)
 {
-    if (!TakesInput(form, true))
+    if (!TakesInput(form, true) ||
+        !Admit({.kind = Input::Kind::Frame, .form = &form, .x = frameWidth, .y = frameHeight}))
         return false;
     return Run([&] {
         form.SetFrameSize(frameWidth, frameHeight);

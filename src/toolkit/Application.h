@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/Host.h"
+#include "toolkit/Input.h"
 #include "toolkit/Picture.h"
 #include "toolkit/RuntimeError.h"
 
@@ -60,9 +62,15 @@ public:
     Form* ActiveForm() const;
     const std::vector<Form*>& ModalStack() const { return modalStack_; }
 
+    // Who sees the inputs taken, for a recording; null for nobody.
+    void Observe(InputObserver* observer) { observer_ = observer; }
+    // Which inputs are let through beyond what a person could deliver (a
+    // script playing the game keeps the player's input out); empty for all.
+    void Gate(std::function<bool(const Input&)> admits) { gate_ = std::move(admits); }
+
     // Entry points. Each returns false, changing nothing, when a person could
     // not deliver the input now (a window blocked by a modal one, a hidden or
-    // disabled button, the program ended).
+    // disabled button, the program ended) or the gate keeps it out.
     bool Start(Form& mainForm);
     bool KeyDown(Form& form, int keyCode);
     bool KeyPress(Form& form, int keyAscii);
@@ -87,6 +95,8 @@ private:
     bool TakesInput(const Form& form, bool duringWait = false) const;
     template <class Handler>
     bool Run(Handler&& handler);
+    // Whether the gate lets the input through; the observer sees it if so.
+    bool Admit(const Input& input);
 
     tk::Host& host_;
     std::string title_;
@@ -95,6 +105,8 @@ private:
     std::vector<Form*> modalStack_;
     bool ended_ = false;
     int waiting_ = 0;
+    InputObserver* observer_ = nullptr;
+    std::function<bool(const Input&)> gate_;
 };
 
 }  // namespace tk

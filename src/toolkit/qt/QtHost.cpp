@@ -9,18 +9,39 @@
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 #include "toolkit/SystemFolders.h"
+#include "toolkit/Timer.h"
 #include "toolkit/qt/Convert.h"
 #include "toolkit/qt/FormWindow.h"
 #include "toolkit/qt/MessageBoxes.h"
+#include "toolkit/qt/TimingLog.h"
 
 namespace tk::qt {
 
 QtHost::QtHost()
-    : timers_([this](Timer& timer) {
-          if (app_)
+    : clock_(
+          [this](Timer& timer) {
+              NoteTimerTick(timer.Name());
               app_->TimerTick(timer);
-      })
+          },
+          [this] { return !app_ || app_->Ended(); }),
+      pacer_(clock_)
 {
+}
+
+void QtHost::StartFrame(Single width, Single height)
+{
+    startFrame_ = {width, height};
+}
+
+void QtHost::AcknowledgeMessageBoxes(std::optional<std::chrono::milliseconds> time)
+{
+    acknowledgeAfter_ = time;
+}
+
+void QtHost::DeliverWindowGeometry()
+{
+    for (auto& [form, window] : windows_)
+        window->DeliverGeometry();
 }
 
 QtHost::~QtHost()
@@ -51,8 +72,11 @@ void QtHost::FormLoaded(Form& form)
 {
     if (!windows_.contains(&form))
         windows_.emplace(&form, new FormWindow(*app_, form));
+    if (startFrame_ && &form == app_->MainForm())
+        form.SetFrameSize(startFrame_->first, startFrame_->second);
     for (Timer* timer : form.Timers)
-        timers_.Update(*timer);
+        clock_.Update(*timer);
+    pacer_.Reschedule();
 }
 
 void QtHost::FormShown(Form& form)
@@ -63,7 +87,8 @@ void QtHost::FormShown(Form& form)
 
 void QtHost::FormUnloaded(Form& form)
 {
-    timers_.Forget(form);
+    clock_.Forget(form);
+    pacer_.Reschedule();
     if (FormWindow* window = Window(form)) {
         windows_.erase(&form);
         Discard(*window);
@@ -73,7 +98,7 @@ void QtHost::FormUnloaded(Form& form)
             loop->exit();
     }
     for (auto& [other, window] : windows_)
-        window->DeliverPendingResize();
+        window->DeliverPendingGeometry();
 }
 
 // The window may be the one whose event is being handled right now, so it
@@ -89,19 +114,25 @@ void QtHost::RunModal(Form& form)
 {
     QEventLoop loop;
     modalLoops_.emplace_back(&form, &loop);
+    pacer_.Nest();
     while (form.Loaded() && !app_->Ended())
         loop.exec();
+    pacer_.Unnest();
     std::erase(modalLoops_, std::pair<const Form*, QEventLoop*>(&form, &loop));
 }
 
+// The handler waits for the box: no time passes for the program.
 void QtHost::MessageBox(const MessageBoxRequest& request)
 {
-    ShowMessageBox(ActiveWindow(), request);
+    pacer_.Hold();
+    ShowMessageBox(ActiveWindow(), request, acknowledgeAfter_);
+    pacer_.Release();
 }
 
 void QtHost::TimerChanged(Timer& timer)
 {
-    timers_.Update(timer);
+    clock_.Update(timer);
+    pacer_.Reschedule();
 }
 
 void QtHost::PlaySound(const std::string& path)
@@ -152,12 +183,15 @@ protected:
 
 }  // namespace
 
+// The handler waits in real time; the program's clock stands still.
 void QtHost::Pause(std::chrono::milliseconds time)
 {
     InputHold hold;
+    pacer_.Hold();
     QEventLoop loop;
     QTimer::singleShot(time, &loop, &QEventLoop::quit);
     loop.exec();
+    pacer_.Release();
 }
 
 void QtHost::Refresh()
@@ -168,7 +202,8 @@ void QtHost::Refresh()
 
 void QtHost::ProgramEnded()
 {
-    timers_.StopAll();
+    clock_.StopAll();
+    pacer_.Stop();
     for (auto& [form, window] : windows_)
         Discard(*window);
     windows_.clear();
@@ -179,7 +214,9 @@ void QtHost::ProgramEnded()
 
 void QtHost::ReportRuntimeError(const RuntimeError& error)
 {
-    ShowRuntimeError(ActiveWindow(), app_->Title(), error);
+    pacer_.Hold();
+    ShowRuntimeError(ActiveWindow(), app_->Title(), error, acknowledgeAfter_);
+    pacer_.Release();
 }
 
 Single QtHost::TextWidth(const Font& font, const std::string& text)
