@@ -122,12 +122,10 @@ bool Driver::Deliver(const Command& command)
             return app_.Type(name->Text1, command.text);
         return false;
     case Verb::Button:
-        if (command.name == "CmdSave")
-            return app_.PressButton(game.CmdSave);
-        if (command.name == "CmdReplay")
-            return app_.PressButton(game.CmdReplay);
-        if (command.name == "CmdExit")
-            return app_.PressButton(game.CmdExit);
+        for (tk::CommandButton* button : {&game.CmdSave, &game.CmdReplay, &game.CmdExit}) {
+            if (button->Name() == command.name)
+                return app_.PressButton(*button);
+        }
         if (auto* name = dynamic_cast<FrmName*>(active))
             return app_.PressButton(name->Command1);
         if (auto* scores = dynamic_cast<FrmScores*>(active))

@@ -5,6 +5,7 @@
 
 #include "game/Program.h"
 #include "replay/ScriptWriter.h"
+#include "replay/Json.h"
 #include "replay/Snapshot.h"
 
 namespace replay {
@@ -45,7 +46,7 @@ void Recorder::Checkpoint()
 {
     CatchUp();
     Write("dump");
-    Write("#= " + Snapshot(program_, now_()).Text());
+    Write("#= " + TraceText(Snapshot(program_, now_())));
 }
 
 void Recorder::CatchUp()
