@@ -34,9 +34,8 @@ int RunGame(int argc, char* argv[], Session session, const std::function<void(Pr
     tk::qt::QtHost host;
     tk::Application app(host);
     host.Attach(app);
-    QApplication::setApplicationName(QString::fromStdString(app.Title()));
-
     Program program(app);
+    QApplication::setApplicationName(QString::fromStdString(app.Title()));
     std::unique_ptr<replay::Recorder> recorder;
     if (session.record) {
         recorder = std::make_unique<replay::Recorder>(*session.record, program, [&host] { return host.Clock().Now(); });

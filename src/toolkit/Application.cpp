@@ -11,7 +11,7 @@
 
 namespace tk {
 
-Application::Application(tk::Host& host, std::string title) : host_(host), title_(std::move(title)) {}
+Application::Application(tk::Host& host) : host_(host) {}
 
 std::string Application::Path() const
 {

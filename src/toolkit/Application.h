@@ -6,6 +6,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/Host.h"
@@ -27,11 +28,13 @@ struct MenuItem;
 // procedure traps ends the program there.
 class Application {
 public:
-    explicit Application(tk::Host& host, std::string title = "Kavrel");
+    explicit Application(tk::Host& host);
 
     tk::Host& Host() const { return host_; }
-    // The program's title, the default title of its message boxes.
+    // The program's title, the default title of its message boxes; the
+    // program sets it.
     const std::string& Title() const { return title_; }
+    void Title(std::string value) { title_ = std::move(value); }
     // The application folder, without a trailing separator; empty when it
     // cannot be known.
     std::string Path() const;
