@@ -5,7 +5,7 @@
 #include "app/Display.h"
 #include "game/Program.h"
 #include "toolkit/Application.h"
-#include "toolkit/qt/QtHost.h"
+#include "toolkit/qt/QtFace.h"
 
 int RunGame(int argc, char* argv[], const std::function<void(Program&)>& started)
 {
@@ -22,9 +22,9 @@ int RunGame(int argc, char* argv[], const std::function<void(Program&)>& started
     // when Qt sees its last window go.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    tk::qt::QtHost host;
-    tk::Application app(host);
-    host.Attach(app);
+    tk::qt::QtFace face;
+    tk::Application app(face);
+    face.Attach(app);
     QApplication::setApplicationName(QString::fromStdString(app.Title()));
 
     Program program(app);

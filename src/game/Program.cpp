@@ -16,7 +16,7 @@ tk::Application& WithResources(tk::Application& app)
 
 Program::Program(tk::Application& app) : module(WithResources(app)), game(app, module) {}
 
-bool Program::Start()
+void Program::Start()
 {
-    return game.App().Start(game);
+    game.App().Start(game);
 }

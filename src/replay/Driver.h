@@ -8,7 +8,7 @@
 #include "replay/ScriptReader.h"
 #include "replay/TraceWriter.h"
 #include "toolkit/Application.h"
-#include "toolkit/headless/HeadlessHost.h"
+#include "toolkit/headless/HeadlessFace.h"
 
 namespace replay {
 
@@ -35,7 +35,7 @@ private:
     // Whether a person could deliver the command now; it has run if so.
     bool Deliver(const Command& command);
 
-    tk::headless::HeadlessHost host_;
+    tk::headless::HeadlessFace face_;
     tk::Application app_;
     Program program_;
     ScriptReader reader_;

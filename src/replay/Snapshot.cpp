@@ -58,7 +58,7 @@ void Window(Json& json, const frmGame& game)
     json.Key("height").Float(game.Height());
     json.Key("scaleWidth").Float(game.ScaleWidth());
     json.Key("scaleHeight").Float(game.ScaleHeight());
-    json.Key("pointer").String(game.MousePointer == tk::MousePointer::Custom ? "invisible" : "default");
+    json.Key("pointer").String(game.MousePointer() == tk::MousePointer::Custom ? "invisible" : "default");
     json.EndObject();
 
     json.Key("menu").BeginObject();
@@ -87,7 +87,7 @@ void Window(Json& json, const frmGame& game)
     json.Key("labels").BeginObject();
     json.Key("LblReady").BeginObject();
     json.Key("caption").String(game.LblReady.Caption());
-    json.Key("foreColor").Integer(game.LblReady.ForeColor);
+    json.Key("foreColor").Integer(game.LblReady.ForeColor());
     json.EndObject();
     json.Key("LblScore").BeginObject().Key("caption").String(game.LblScore.Caption()).EndObject();
     json.Key("Lblstage").BeginArray();
@@ -106,7 +106,7 @@ void Window(Json& json, const frmGame& game)
     for (const tk::CommandButton* button : {&game.CmdSave, &game.CmdReplay, &game.CmdExit}) {
         json.Key(button->Name()).BeginObject();
         json.Key("visible").Bool(button->Visible());
-        json.Key("enabled").Bool(button->Enabled);
+        json.Key("enabled").Bool(button->Enabled());
         json.EndObject();
     }
     json.EndObject();
@@ -122,14 +122,14 @@ void Modal(Json& json, const tk::Application& app)
     const tk::Form* top = app.ModalStack().back();
     json.BeginObject().Key("form").String(top->Name());
     if (const auto* name = dynamic_cast<const FrmName*>(top)) {
-        json.Key("text").String(name->Text1.Text);
+        json.Key("text").String(name->Text1.Text());
     } else if (const auto* scores = dynamic_cast<const FrmScores*>(top)) {
         json.Key("rows").BeginArray();
         for (int k = 0; k < scores->Label2.Count(); ++k) {
             const tk::Label& row = scores->Label2(k);
             json.BeginObject();
             json.Key("caption").String(row.Caption());
-            json.Key("foreColor").Integer(row.ForeColor);
+            json.Key("foreColor").Integer(row.ForeColor());
             json.EndObject();
         }
         json.EndArray();

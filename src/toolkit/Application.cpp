@@ -11,11 +11,11 @@
 
 namespace tk {
 
-Application::Application(tk::Host& host, std::string title) : host_(host), title_(std::move(title)) {}
+Application::Application(tk::Face& face, std::string title) : face_(face), title_(std::move(title)) {}
 
 std::string Application::Path() const
 {
-    std::string folder = host_.ApplicationFolder();
+    std::string folder = face_.ApplicationFolder();
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return folder;
@@ -24,6 +24,36 @@ std::string Application::Path() const
 void Application::RegisterBitmap(int id, std::span<const std::uint8_t> bytes)
 {
     bitmaps_[id] = bytes;
+}
+
+std::string Application::UserDataFolder() const
+{
+    return face_.UserDataFolder();
+}
+
+void Application::PlaySound(const std::string& path)
+{
+    face_.PlaySound(path);
+}
+
+Single Application::TextWidth(const Font& font, const std::string& text) const
+{
+    return face_.TextWidth(font, text);
+}
+
+void Application::Refresh()
+{
+    // A sync may deliver input of its own (a window hidden, a resize): the
+    // windows are taken from a copy. A window without changed controls is
+    // synced too, for its menu items are plain values the program sets
+    // freely.
+    const std::vector<Form*> forms = loaded_;
+    for (Form* form : forms) {
+        if (!form->loaded_)
+            continue;
+        const std::vector<ControlChange> changes = form->TakeChanges();
+        face_.Sync(*form, changes);
+    }
 }
 
 Picture Application::LoadResPicture(int id) const
@@ -39,7 +69,8 @@ void Application::Load(Form& form)
     if (form.loaded_)
         return;
     form.loaded_ = true;
-    host_.FormLoaded(form);
+    loaded_.push_back(&form);
+    face_.FormLoaded(form);
     for (Control* control : form.AllControls())
         control->WindowLoaded();
     form.Form_Load();
@@ -49,7 +80,8 @@ void Application::Show(Form& form)
 {
     Load(form);
     form.Visible(true);
-    host_.FormShown(form);
+    Refresh();
+    face_.FormShown(form);
 }
 
 void Application::ShowModal(Form& form)
@@ -57,10 +89,10 @@ void Application::ShowModal(Form& form)
     Load(form);
     modalStack_.push_back(&form);
     form.Visible(true);
-    host_.Refresh();
-    host_.FormShown(form);
+    Refresh();
+    face_.FormShown(form);
     if (form.loaded_)
-        host_.RunModal(form);
+        face_.RunModal(form);
     std::erase(modalStack_, &form);
     if (ended_)
         throw ProgramEnded{};
@@ -74,32 +106,35 @@ void Application::Unload(Form& form)
     form.Form_Unload(cancel);
     if (cancel != 0)
         return;
-    form.loaded_ = false;
     form.Visible(false);
+    form.loaded_ = false;
+    form.TakeChanges();
+    std::erase(loaded_, &form);
     std::erase(modalStack_, &form);
-    host_.FormUnloaded(form);
+    face_.FormUnloaded(form);
 }
 
 void Application::End()
 {
     if (!ended_) {
         ended_ = true;
-        host_.ProgramEnded();
+        face_.ProgramEnded();
     }
     throw ProgramEnded{};
 }
 
 void Application::MsgBox(const std::string& prompt, MsgBoxIcon icon, const std::string& title)
 {
-    host_.Refresh();
-    host_.MessageBox({prompt, title.empty() ? title_ : title, icon});
+    Refresh();
+    face_.MessageBox({prompt, title.empty() ? title_ : title, icon});
 }
 
 void Application::Wait(std::chrono::milliseconds time)
 {
+    Refresh();
     ++waiting_;
     try {
-        host_.Pause(time);
+        face_.Pause(time);
     } catch (...) {
         --waiting_;
         throw;
@@ -117,6 +152,7 @@ Form* Application::ActiveForm() const
 void Application::Forget(Form& form)
 {
     std::erase(modalStack_, &form);
+    std::erase(loaded_, &form);
     if (mainForm_ == &form)
         mainForm_ = nullptr;
 }
@@ -137,19 +173,19 @@ bool Application::Run(Handler&& handler)
     } catch (const RuntimeError& error) {
         if (!ended_) {
             ended_ = true;
-            host_.ReportRuntimeError(error);
-            host_.ProgramEnded();
+            face_.ReportRuntimeError(error);
+            face_.ProgramEnded();
         }
     } catch (const ProgramEnded&) {
     }
-    host_.Refresh();
+    Refresh();
     return true;
 }
 
-bool Application::Start(Form& mainForm)
+void Application::Start(Form& mainForm)
 {
     mainForm_ = &mainForm;
-    return Run([&] { Show(mainForm); });
+    Run([&] { Show(mainForm); });
 }
 
 bool Application::KeyDown(Form& form, int keyCode)
@@ -169,6 +205,23 @@ bool Application::KeyPress(Form& form, int keyAscii)
     return Run([&] {
         int code = keyAscii;
         form.Form_KeyPress(code);
+    });
+}
+
+bool Application::Keystroke(Form& form, std::optional<int> keyCode, std::optional<int> keyAscii)
+{
+    if (!TakesInput(form))
+        return false;
+    return Run([&] {
+        if (keyCode) {
+            int code = *keyCode;
+            form.Form_KeyDown(code, 0);
+        }
+        // The key's handler may have unloaded the window.
+        if (keyAscii && TakesInput(form)) {
+            int code = *keyAscii;
+            form.Form_KeyPress(code);
+        }
     });
 }
 
@@ -199,7 +252,7 @@ bool Application::ChooseMenu(Form& form, MenuItem& item)
 bool Application::PressButton(CommandButton& button)
 {
     Form* form = button.OwnerForm();
-    if (!form || !TakesInput(*form) || !button.Showing() || !button.Enabled)
+    if (!form || !TakesInput(*form) || !button.Showing() || !button.Enabled())
         return false;
     return Run([&] {
         if (button.Click)
@@ -213,7 +266,7 @@ bool Application::Type(TextBox& textBox, const std::string& text)
     if (!form || !TakesInput(*form) || !textBox.Showing())
         return false;
     return Run([&] {
-        textBox.Text = textBox.MaxLength > 0 ? Utf8Prefix(text, textBox.MaxLength) : text;
+        textBox.Text(textBox.MaxLength() > 0 ? Utf8Prefix(text, textBox.MaxLength()) : text);
     });
 }
 
@@ -232,6 +285,12 @@ bool Application::Resize(Form& form, Single clientWidth, Single clientHeight)
         form.SetClientSize(clientWidth, clientHeight);
         form.Form_Resize();
     });
+}
+
+void Application::Framed(Form& form, Single frameWidth, Single frameHeight)
+{
+    if (form.loaded_)
+        form.SetFrameSize(frameWidth, frameHeight);
 }
 
 bool Application::TimerTick(Timer& timer)

@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "toolkit/Host.h"
+#include "toolkit/Face.h"
 #include "toolkit/RuntimeError.h"
 #include "toolkit/qt/Convert.h"
 

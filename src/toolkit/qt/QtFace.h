@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/Host.h"
+#include "toolkit/Face.h"
 #include "toolkit/qt/SoundPlayer.h"
 #include "toolkit/qt/TimerBank.h"
 
@@ -22,19 +22,19 @@ class FormWindow;
 // The Qt face: a real window for every loaded Form, a precise QTimer for
 // every window timer, Qt message boxes and sound effects. Input reaches the
 // program only through the Application's entry points. Needs a QApplication.
-class QtHost : public Host {
+class QtFace : public Face {
 public:
-    QtHost();
-    ~QtHost() override;
-    QtHost(const QtHost&) = delete;
-    QtHost& operator=(const QtHost&) = delete;
+    QtFace();
+    ~QtFace() override;
+    QtFace(const QtFace&) = delete;
+    QtFace& operator=(const QtFace&) = delete;
 
     void Attach(Application& app) { app_ = &app; }
 
     // The window of a loaded Form, or null.
     FormWindow* Window(const Form& form) const;
 
-    // Host
+    // Face
     std::string ApplicationFolder() const override;
     std::string UserDataFolder() const override;
     void FormLoaded(Form& form) override;
@@ -42,10 +42,9 @@ public:
     void FormUnloaded(Form& form) override;
     void RunModal(Form& form) override;
     void MessageBox(const MessageBoxRequest& request) override;
-    void TimerChanged(Timer& timer) override;
     void PlaySound(const std::string& path) override;
     void Pause(std::chrono::milliseconds time) override;
-    void Refresh() override;
+    void Sync(Form& form, const std::vector<ControlChange>& changes) override;
     void ProgramEnded() override;
     void ReportRuntimeError(const RuntimeError& error) override;
     Single TextWidth(const Font& font, const std::string& text) override;

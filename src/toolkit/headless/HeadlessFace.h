@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/Host.h"
+#include "toolkit/Face.h"
 #include "toolkit/SystemFolders.h"
 
 namespace tk {
 class Application;
-}
+class Timer;
+}  // namespace tk
 
 namespace tk::headless {
 
@@ -21,14 +22,14 @@ struct ScriptEnded {};
 // The headless face: no display, a virtual clock in milliseconds, windows
 // with a fixed frame, and every message box, sound and error recorded for the
 // caller. Message boxes are acknowledged at once.
-class HeadlessHost : public Host {
+class HeadlessFace : public Face {
 public:
     // The frame around every window's client area: a 4-pixel border each
     // side, a 23-pixel title bar and a 20-pixel menu bar.
     static constexpr Single FrameWidth = 120;
     static constexpr Single FrameHeight = 765;
 
-    explicit HeadlessHost(std::string applicationFolder, std::string userDataFolder = tk::UserDataFolder());
+    explicit HeadlessFace(std::string applicationFolder, std::string userDataFolder = tk::UserDataFolder());
 
     void Attach(Application& app) { app_ = &app; }
 
@@ -49,7 +50,7 @@ public:
     std::function<void(const RuntimeError&)> OnRuntimeError;
     std::function<void()> OnEnded;
 
-    // Host
+    // Face
     std::string ApplicationFolder() const override { return folder_; }
     std::string UserDataFolder() const override { return userDataFolder_; }
     void FormLoaded(Form& form) override;
@@ -57,18 +58,21 @@ public:
     void FormUnloaded(Form& form) override;
     void RunModal(Form& form) override;
     void MessageBox(const MessageBoxRequest& request) override;
-    void TimerChanged(Timer& timer) override;
     void PlaySound(const std::string& path) override;
     // Waits in real time: what a handler waits for (another game's hold on
     // the score file) runs on the real clock, and the script does not move
     // on meanwhile.
     void Pause(std::chrono::milliseconds time) override;
-    void Refresh() override {}
+    // Schedules the timers that changed; nothing else shows.
+    void Sync(Form& form, const std::vector<ControlChange>& changes) override;
     void ProgramEnded() override;
     void ReportRuntimeError(const RuntimeError& error) override;
     Single TextWidth(const Font& font, const std::string& text) override;
 
 private:
+    // Schedules the timer afresh from now while it runs, or drops it.
+    void TimerChanged(Timer& timer);
+
     struct Scheduled {
         Timer* timer;
         std::int64_t due;

@@ -1,4 +1,4 @@
-#include "toolkit/headless/HeadlessHost.h"
+#include "toolkit/headless/HeadlessFace.h"
 
 #include <algorithm>
 #include <limits>
@@ -27,29 +27,27 @@ std::optional<std::int64_t> Later(std::int64_t time, std::int64_t step)
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(std::string applicationFolder, std::string userDataFolder)
+HeadlessFace::HeadlessFace(std::string applicationFolder, std::string userDataFolder)
     : folder_(std::move(applicationFolder)), userDataFolder_(std::move(userDataFolder))
 {
 }
 
-void HeadlessHost::FormLoaded(Form& form)
+void HeadlessFace::FormLoaded(Form& form)
 {
-    form.SetFrameSize(FrameWidth, FrameHeight);
-    for (Timer* timer : form.Timers)
-        TimerChanged(*timer);
+    app_->Framed(form, FrameWidth, FrameHeight);
 }
 
-void HeadlessHost::FormShown(Form& form)
+void HeadlessFace::FormShown(Form& form)
 {
     app_->Resize(form, form.ScaleWidth(), form.ScaleHeight());
 }
 
-void HeadlessHost::FormUnloaded(Form& form)
+void HeadlessFace::FormUnloaded(Form& form)
 {
     std::erase_if(timers_, [&](const Scheduled& s) { return s.timer->OwnerForm() == &form; });
 }
 
-void HeadlessHost::RunModal(Form& form)
+void HeadlessFace::RunModal(Form& form)
 {
     while (form.Loaded() && !app_->Ended()) {
         if (!Pump || !Pump())
@@ -57,13 +55,21 @@ void HeadlessHost::RunModal(Form& form)
     }
 }
 
-void HeadlessHost::MessageBox(const MessageBoxRequest& request)
+void HeadlessFace::MessageBox(const MessageBoxRequest& request)
 {
     if (OnMessageBox)
         OnMessageBox(request);
 }
 
-void HeadlessHost::TimerChanged(Timer& timer)
+void HeadlessFace::Sync(Form&, const std::vector<ControlChange>& changes)
+{
+    for (const ControlChange& change : changes) {
+        if (Has(change.what, Change::Timer))
+            TimerChanged(static_cast<Timer&>(*change.control));
+    }
+}
+
+void HeadlessFace::TimerChanged(Timer& timer)
 {
     std::erase_if(timers_, [&](const Scheduled& s) { return s.timer == &timer; });
     if (!timer.Running() || !timer.OwnerForm() || !timer.OwnerForm()->Loaded())
@@ -73,9 +79,12 @@ void HeadlessHost::TimerChanged(Timer& timer)
 }
 
 // With no timer due in the stretch, the clock jumps to its end at once. The
-// clock stops at the last moment it can hold.
-void HeadlessHost::Advance(std::int64_t milliseconds)
+// clock stops at the last moment it can hold. What the caller changed
+// outside any handler is taken first, at the moment it was changed.
+void HeadlessFace::Advance(std::int64_t milliseconds)
 {
+    if (app_)
+        app_->Refresh();
     const std::int64_t target = Later(now_, std::max<std::int64_t>(milliseconds, 0)).value_or(EndOfTime);
     while (app_ && !app_->Ended()) {
         auto next = std::min_element(timers_.begin(), timers_.end(), [](const Scheduled& a, const Scheduled& b) {
@@ -96,25 +105,25 @@ void HeadlessHost::Advance(std::int64_t milliseconds)
     now_ = std::max(now_, target);
 }
 
-void HeadlessHost::PlaySound(const std::string& path)
+void HeadlessFace::PlaySound(const std::string& path)
 {
     if (OnSound)
         OnSound(path);
 }
 
-void HeadlessHost::Pause(std::chrono::milliseconds time)
+void HeadlessFace::Pause(std::chrono::milliseconds time)
 {
     std::this_thread::sleep_for(time);
 }
 
-void HeadlessHost::ProgramEnded()
+void HeadlessFace::ProgramEnded()
 {
     timers_.clear();
     if (OnEnded)
         OnEnded();
 }
 
-void HeadlessHost::ReportRuntimeError(const RuntimeError& error)
+void HeadlessFace::ReportRuntimeError(const RuntimeError& error)
 {
     if (OnRuntimeError)
         OnRuntimeError(error);
@@ -122,7 +131,7 @@ void HeadlessHost::ReportRuntimeError(const RuntimeError& error)
 
 // Without a display there are no font metrics: a caption is taken as 0.52 em
 // a character, about the average of the serif face the labels use.
-Single HeadlessHost::TextWidth(const Font& font, const std::string& text)
+Single HeadlessFace::TextWidth(const Font& font, const std::string& text)
 {
     const Single emTwips = font.Size * 20.0f;
     return static_cast<Single>(Utf8Length(text)) * emTwips * 0.52f;

@@ -1,4 +1,4 @@
-#include "toolkit/qt/QtHost.h"
+#include "toolkit/qt/QtFace.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -9,13 +9,14 @@
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 #include "toolkit/SystemFolders.h"
+#include "toolkit/Timer.h"
 #include "toolkit/qt/Convert.h"
 #include "toolkit/qt/FormWindow.h"
 #include "toolkit/qt/MessageBoxes.h"
 
 namespace tk::qt {
 
-QtHost::QtHost()
+QtFace::QtFace()
     : timers_([this](Timer& timer) {
           if (app_)
               app_->TimerTick(timer);
@@ -23,13 +24,13 @@ QtHost::QtHost()
 {
 }
 
-QtHost::~QtHost()
+QtFace::~QtFace()
 {
     for (auto& [form, window] : windows_)
         delete window;
 }
 
-FormWindow* QtHost::Window(const Form& form) const
+FormWindow* QtFace::Window(const Form& form) const
 {
     auto found = windows_.find(&form);
     return found == windows_.end() ? nullptr : found->second;
@@ -37,31 +38,29 @@ FormWindow* QtHost::Window(const Form& form) const
 
 // Taken from the system as bytes: Qt's own answer goes through text and is
 // empty for a folder whose name is not valid UTF-8.
-std::string QtHost::ApplicationFolder() const
+std::string QtFace::ApplicationFolder() const
 {
     return ProgramFolder();
 }
 
-std::string QtHost::UserDataFolder() const
+std::string QtFace::UserDataFolder() const
 {
     return tk::UserDataFolder();
 }
 
-void QtHost::FormLoaded(Form& form)
+void QtFace::FormLoaded(Form& form)
 {
     if (!windows_.contains(&form))
         windows_.emplace(&form, new FormWindow(*app_, form));
-    for (Timer* timer : form.Timers)
-        timers_.Update(*timer);
 }
 
-void QtHost::FormShown(Form& form)
+void QtFace::FormShown(Form& form)
 {
     if (FormWindow* window = Window(form))
         window->Open(OwnerOf(form), std::ranges::find(app_->ModalStack(), &form) != app_->ModalStack().end());
 }
 
-void QtHost::FormUnloaded(Form& form)
+void QtFace::FormUnloaded(Form& form)
 {
     timers_.Forget(form);
     if (FormWindow* window = Window(form)) {
@@ -78,14 +77,14 @@ void QtHost::FormUnloaded(Form& form)
 
 // The window may be the one whose event is being handled right now, so it
 // goes once control is back in the event loop.
-void QtHost::Discard(FormWindow& window)
+void QtFace::Discard(FormWindow& window)
 {
     window.Detach();
     window.hide();
     window.deleteLater();
 }
 
-void QtHost::RunModal(Form& form)
+void QtFace::RunModal(Form& form)
 {
     QEventLoop loop;
     modalLoops_.emplace_back(&form, &loop);
@@ -94,17 +93,12 @@ void QtHost::RunModal(Form& form)
     std::erase(modalLoops_, std::pair<const Form*, QEventLoop*>(&form, &loop));
 }
 
-void QtHost::MessageBox(const MessageBoxRequest& request)
+void QtFace::MessageBox(const MessageBoxRequest& request)
 {
     ShowMessageBox(ActiveWindow(), request);
 }
 
-void QtHost::TimerChanged(Timer& timer)
-{
-    timers_.Update(timer);
-}
-
-void QtHost::PlaySound(const std::string& path)
+void QtFace::PlaySound(const std::string& path)
 {
     sounds_.Play(path);
 }
@@ -152,7 +146,7 @@ protected:
 
 }  // namespace
 
-void QtHost::Pause(std::chrono::milliseconds time)
+void QtFace::Pause(std::chrono::milliseconds time)
 {
     InputHold hold;
     QEventLoop loop;
@@ -160,13 +154,17 @@ void QtHost::Pause(std::chrono::milliseconds time)
     loop.exec();
 }
 
-void QtHost::Refresh()
+void QtFace::Sync(Form& form, const std::vector<ControlChange>& changes)
 {
-    for (auto& [form, window] : windows_)
-        window->Sync();
+    for (const ControlChange& change : changes) {
+        if (Has(change.what, Change::Timer))
+            timers_.Update(static_cast<Timer&>(*change.control));
+    }
+    if (FormWindow* window = Window(form))
+        window->Sync(changes);
 }
 
-void QtHost::ProgramEnded()
+void QtFace::ProgramEnded()
 {
     timers_.StopAll();
     for (auto& [form, window] : windows_)
@@ -177,24 +175,24 @@ void QtHost::ProgramEnded()
     QCoreApplication::exit(0);
 }
 
-void QtHost::ReportRuntimeError(const RuntimeError& error)
+void QtFace::ReportRuntimeError(const RuntimeError& error)
 {
     ShowRuntimeError(ActiveWindow(), app_->Title(), error);
 }
 
-Single QtHost::TextWidth(const Font& font, const std::string& text)
+Single QtFace::TextWidth(const Font& font, const std::string& text)
 {
     return ToTwips(QFontMetricsF(ToQFont(font)).horizontalAdvance(ToQString(text)));
 }
 
-QWidget* QtHost::ActiveWindow() const
+QWidget* QtFace::ActiveWindow() const
 {
     const Form* active = app_ ? app_->ActiveForm() : nullptr;
     FormWindow* window = active ? Window(*active) : nullptr;
     return window && window->isVisible() ? window : nullptr;
 }
 
-const QWidget* QtHost::OwnerOf(const Form& form) const
+const QWidget* QtFace::OwnerOf(const Form& form) const
 {
     const auto& stack = app_->ModalStack();
     auto found = std::ranges::find(stack, &form);
