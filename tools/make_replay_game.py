@@ -14,22 +14,40 @@ After the last stage it saves the score, closes the table and replays.
 
 import argparse
 import json
+import re
 import subprocess
 import sys
 import tempfile
+from pathlib import Path
 
-FRAME_MS = 10
-STAGE_PAUSE_MS = 5000
-SHOT_CLIMB = 150
-TOP_BAND = 50
-LEFT_LIMIT = 50
-TOLERANCE = 100
+ROOT = Path(__file__).resolve().parent.parent
+
+
+def game_numbers(*headers):
+    """The plain numbers (`inline constexpr T Name = 150;`) of the game's headers."""
+    numbers = {}
+    for header in headers:
+        text = (ROOT / "src" / "game" / header).read_text()
+        for name, value in re.findall(r"inline constexpr [\w:]+ (\w+) = (-?\d+);", text):
+            numbers[name] = int(value)
+    return numbers
+
+
+# The game's rules and its window's design, as the game itself has them.
+GAME = game_numbers("Rules.h", "frmGameDesign.h")
+FRAME_MS = GAME["Timer1Interval"]
+STAGE_PAUSE_MS = GAME["Timer2Interval"]
+SHOT_CLIMB = GAME["ShotClimb"]
+TOP_BAND = GAME["TopBand"]
+LEFT_LIMIT = GAME["LeftLimit"]
+TOLERANCE = GAME["Tolerance"]
+LAST_STAGE = GAME["LastStage"]
 # The launcher is 405 twips wide at rest and 570 while firing, so a shot
-# leaves 82.5 twips right of the pointer, its top at 4950.
+# leaves 82.5 twips right of the pointer; the shot, 375 twips high, stands
+# on the firing launcher.
 SHOT_OFFSET = 570 / 2 - 405 / 2
-SHOT_START_TOP = 4950
+SHOT_START_TOP = GAME["ClientHeight"] - GAME["LauncherFiringHeight"] - 375
 MAX_WAIT_FRAMES = 30
-LAST_STAGE = 8
 MISSED_STAGE = 2
 
 

@@ -1,21 +1,11 @@
 #include "game/frmGame.h"
+#include "game/Rules.h"
 
-namespace {
-
-// The shot climbs this far per frame step and is ended once its top is no
-// further down than the top band.
-constexpr tk::Single ShotClimb = 150;
-constexpr tk::Single TopBand = 50;
-// A target moving left keeps going while its left edge is right of this.
-constexpr tk::Single LeftLimit = 50;
-constexpr int TargetCount = 11;
-// A shot leaves from the top of the firing launcher and climbs once before
-// it is first tested, so no shot is ever tested further down than this
-// above the bottom edge.
-constexpr tk::Single LowLineDepth =
-    frmGameDesign::LauncherFiringHeight + frmGameDesign::BulletPic.Bounds.Height + ShotClimb;
-
-}  // namespace
+using rules::LeftLimit;
+using rules::LowLineDepth;
+using rules::ShotClimb;
+using rules::TargetCount;
+using rules::TopBand;
 
 // One frame step, every 10 ms: clear last step's explosion, move the
 // targets, fly the shot and test it, and end the stage once all eleven
@@ -24,7 +14,7 @@ void frmGame::Timer1_Timer()
 {
     if (Blown.Visible())
         Blown.Visible(false);
-    for (tk::Integer Index = 0; Index <= 10; Index = Index + 1)
+    for (tk::Integer Index = 0; Index < TargetCount; Index = Index + 1)
         Animate(Index);
     if (ShotFlying) {
         if (BulletPic.Top() > TopBand)
@@ -84,6 +74,6 @@ void frmGame::Timer2_Timer()
     Timer2.Enabled(false);
     Frame1.Visible(false);
     Timer1.Enabled(true);
-    for (int Index = 0; Index <= 10; ++Index)
+    for (int Index = 0; Index < TargetCount; ++Index)
         Picture1(Index).Visible(true);
 }

@@ -1,11 +1,8 @@
 #include "game/frmGame.h"
+#include "game/Rules.h"
 
-namespace {
-
-// How far left of a target's left edge a shot still hits it.
-constexpr int Tolerance = 100;
-
-}  // namespace
+using rules::TargetCount;
+using rules::Tolerance;
 
 // Tests the shot's top-left corner against the visible targets and destroys
 // the first one hit, lowest index first. The test point is taken in whole
@@ -18,7 +15,7 @@ void frmGame::BulletHit()
     const tk::Single xHigh = tk::Long(x + tk::Long(Tolerance)).toSingle();
     const tk::Single xs = x.toSingle();
     const tk::Single ys = y.toSingle();
-    for (int i = 0; i <= 10; ++i) {
+    for (int i = 0; i < TargetCount; ++i) {
         Bullet& target = Picture1(i);
         const tk::Single L = target.Left();
         const tk::Single W = target.Width();

@@ -1,15 +1,12 @@
 #include "game/frmGame.h"
+#include "game/Rules.h"
+#include "toolkit/KeyCodes.h"
 
-namespace {
-
-// Keyboard steps stop this far from either edge.
-constexpr tk::Single KeyMargin = 90;
-constexpr int vbKeyLeft = 37;
-constexpr int vbKeyRight = 39;
-constexpr int vbKeyReturn = 13;
-constexpr tk::OleColor BusyColor = 0x0000FF;
-
-}  // namespace
+using rules::BusyColor;
+using rules::KeyMargin;
+using tk::vbKeyLeft;
+using tk::vbKeyReturn;
+using tk::vbKeyRight;
 
 // Mouse mode: the launcher's centre follows the pointer, unclamped.
 void frmGame::Form_MouseMove(int Button, int Shift, tk::Single X, tk::Single Y)

@@ -1,11 +1,8 @@
 #include "game/frmGame.h"
+#include "game/Rules.h"
 
-namespace {
-
-constexpr tk::OleColor ReadyColor = 0x00FFFF;
-constexpr int MissPenalty = 5;
-
-}  // namespace
+using rules::MissPenalty;
+using rules::ReadyColor;
 
 // Ends the shot: parks it hidden above the launcher, shows "Ready" and
 // settles the score. A shot that earned points is not charged as a miss;

@@ -2,14 +2,12 @@
 
 #include <memory>
 
+#include "game/Rules.h"
 #include "scores/FrmName.h"
 #include "toolkit/Application.h"
 
-namespace {
-
-constexpr int LastStage = 8;
-
-}  // namespace
+using rules::LastStage;
+using rules::TargetCount;
 
 // All eleven targets are down: advance to the next stage, faster and worth
 // more, behind a five-second panel; after the last stage, end the game.
@@ -59,7 +57,7 @@ void frmGame::CmdReplay_Click()
     CmdSave.Enabled(true);
     HitCount = 0;
     InitNow();
-    for (int Index = 0; Index <= 10; ++Index)
+    for (int Index = 0; Index < TargetCount; ++Index)
         Picture1(Index).Visible(true);
     CmdReplay.Visible(false);
     CmdSave.Visible(false);

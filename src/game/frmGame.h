@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Module1.h"
+#include "game/Rules.h"
 #include "game/frmGameDesign.h"
 #include "sprite/Bullet.h"
 #include "toolkit/Arrays.h"
@@ -35,7 +36,7 @@ public:
     tk::Image Image1{"Image1"};
     Bullet Blown{"Blown"};
     Bullet BulletPic{"BulletPic"};
-    tk::ControlArray<Bullet> Picture1{"Picture1", 11};
+    tk::ControlArray<Bullet> Picture1{"Picture1", rules::TargetCount};
     tk::Label LblScore{"LblScore"};
     tk::Label LblReady{"LblReady"};
 
@@ -51,7 +52,7 @@ public:
     tk::Integer TargetStep;
     tk::Integer WobbleStep;
     tk::Integer ShotsFired;
-    tk::FixedArray<bool, 11> MovingRight;
+    tk::FixedArray<bool, rules::TargetCount> MovingRight;
     tk::Integer HitPoints;
     tk::Byte Stage;
     bool ShotFlying = false;

@@ -26,12 +26,34 @@ Driver::Driver(std::string appFolder, std::istream& script, std::ostream& trace)
 
 void Driver::Start()
 {
+    started_ = true;
     program_.Start();
+}
+
+void Driver::StartWithFirstCommand()
+{
+    std::optional<Command> first;
+    try {
+        first = reader_.Next();
+    } catch (const ScriptError&) {
+        Start();
+        throw;
+    }
+    if (first && first->verb == Verb::Frame)
+        face_.StartFrame(static_cast<tk::Single>(first->width), static_cast<tk::Single>(first->height));
+    Start();
+    if (first && first->verb != Verb::Frame && !app_.Ended()) {
+        Execute(*first);
+        if (!trace_.Failure().empty())
+            throw TraceLost{};
+    }
 }
 
 int Driver::Play(std::string& error)
 {
     try {
+        if (!started_)
+            StartWithFirstCommand();
         while (!app_.Ended() && Step()) {
         }
     } catch (const ScriptError& unreadable) {
@@ -84,6 +106,8 @@ bool Driver::Deliver(const Command& command)
     case Verb::Click: return app_.Click(game);
     case Verb::Resize:
         return app_.Resize(game, static_cast<tk::Single>(command.width), static_cast<tk::Single>(command.height));
+    case Verb::Frame:
+        return app_.Reframe(game, static_cast<tk::Single>(command.width), static_cast<tk::Single>(command.height));
     case Verb::Close: return active && app_.Close(*active);
     case Verb::Menu:
         for (tk::Menu* menu : game.Menus) {
@@ -98,12 +122,10 @@ bool Driver::Deliver(const Command& command)
             return app_.Type(name->Text1, command.text);
         return false;
     case Verb::Button:
-        if (command.name == "CmdSave")
-            return app_.PressButton(game.CmdSave);
-        if (command.name == "CmdReplay")
-            return app_.PressButton(game.CmdReplay);
-        if (command.name == "CmdExit")
-            return app_.PressButton(game.CmdExit);
+        for (tk::CommandButton* button : {&game.CmdSave, &game.CmdReplay, &game.CmdExit}) {
+            if (button->Name() == command.name)
+                return app_.PressButton(*button);
+        }
         if (auto* name = dynamic_cast<FrmName*>(active))
             return app_.PressButton(name->Command1);
         if (auto* scores = dynamic_cast<FrmScores*>(active))

@@ -20,7 +20,9 @@ public:
 
     // Creates and shows the game window at virtual time 0.
     void Start();
-    // Runs the script to its end, or until the program ends. Returns the exit
+    // Runs the script to its end, or until the program ends, starting the
+    // game first unless Start has: then a `frame` as the script's first
+    // command is the frame the game window is created with. Returns the exit
     // status: 0; 1 when the trace cannot be written; 2 for a script line that
     // cannot be read. The reason for 1 or 2 is put in `error`.
     int Play(std::string& error);
@@ -29,6 +31,10 @@ public:
     Program& Game() { return program_; }
 
 private:
+    // Reads the script's first command and starts the game, with the frame
+    // that command gives if it is a `frame`; runs any other command after
+    // the start.
+    void StartWithFirstCommand();
     // Reads and runs the next command; false at the end of the script.
     bool Step();
     void Execute(const Command& command);
@@ -40,6 +46,7 @@ private:
     Program program_;
     ScriptReader reader_;
     TraceWriter trace_;
+    bool started_ = false;
 };
 
 }  // namespace replay

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "replay/Json.h"
+#include "toolkit/Utf8.h"
 
 namespace replay {
 
@@ -72,17 +72,6 @@ float Decimal(std::string_view verb, std::string_view argName, std::string_view 
     return value;
 }
 
-bool IsUtf8(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = Utf8SequenceLength(text.substr(i));
-        if (length == 0)
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 constexpr std::array<std::string_view, 4> MenuItems{"mnuMouse", "mnukey", "mnuHowToPlay", "mnuABT"};
 constexpr std::array<std::string_view, 4> Buttons{"CmdSave", "CmdReplay", "CmdExit", "Command1"};
 
@@ -92,7 +81,7 @@ struct VerbInfo {
     std::array<std::string_view, 2> args;  // names of the arguments, empty when unused
 };
 
-constexpr std::array<VerbInfo, 11> Verbs{{
+constexpr std::array<VerbInfo, 12> Verbs{{
     {"advance", Verb::Advance, {"MS", ""}},
     {"keydown", Verb::KeyDown, {"CODE", ""}},
     {"keypress", Verb::KeyPress, {"CODE", ""}},
@@ -103,6 +92,7 @@ constexpr std::array<VerbInfo, 11> Verbs{{
     {"type", Verb::Type, {"", ""}},
     {"close", Verb::Close, {"", ""}},
     {"resize", Verb::Resize, {"W", "H"}},
+    {"frame", Verb::Frame, {"FW", "FH"}},
     {"dump", Verb::Dump, {"", ""}},
 }};
 
@@ -137,7 +127,7 @@ std::optional<Command> ReadLine(std::string_view line)
     // The text of `type` is the rest of the line after the one separator.
     if (info->verb == Verb::Type) {
         command.text = std::string(rest.empty() ? rest : rest.substr(1));
-        if (!IsUtf8(command.text))
+        if (!tk::IsUtf8(command.text))
             Fail(word, "TEXT is not UTF-8");
         return command;
     }
@@ -164,6 +154,10 @@ std::optional<Command> ReadLine(std::string_view line)
     case Verb::Resize:
         command.width = static_cast<std::uint32_t>(Unsigned(word, "W", args[0], MaxSize));
         command.height = static_cast<std::uint32_t>(Unsigned(word, "H", args[1], MaxSize));
+        break;
+    case Verb::Frame:
+        command.width = static_cast<std::uint32_t>(Unsigned(word, "FW", args[0], MaxSize));
+        command.height = static_cast<std::uint32_t>(Unsigned(word, "FH", args[1], MaxSize));
         break;
     case Verb::Menu:
         if (std::find(MenuItems.begin(), MenuItems.end(), args[0]) == MenuItems.end())

@@ -12,9 +12,9 @@ namespace replay {
 // The largest numbers a script line may hold.
 inline constexpr std::uint64_t MaxMilliseconds = 2147483647;  // advance MS
 inline constexpr std::uint64_t MaxCode = 65535;               // keydown, keypress CODE
-inline constexpr std::uint64_t MaxSize = 2147483647;          // resize W H
+inline constexpr std::uint64_t MaxSize = 2147483647;          // resize W H, frame FW FH
 
-enum class Verb { Advance, KeyDown, KeyPress, MouseMove, Click, Menu, Button, Type, Close, Resize, Dump };
+enum class Verb { Advance, KeyDown, KeyPress, MouseMove, Click, Menu, Button, Type, Close, Resize, Frame, Dump };
 
 // One script line read into a command. Only the fields of its verb are set.
 struct Command {
@@ -24,7 +24,7 @@ struct Command {
     float x = 0, y = 0;               // mousemove
     std::string name;                 // menu, button
     std::string text;                 // type
-    std::uint32_t width = 0, height = 0;  // resize
+    std::uint32_t width = 0, height = 0;  // resize W H, frame FW FH
     // The line as written, trailing CR dropped: what an ignored input reports.
     std::string line;
 };

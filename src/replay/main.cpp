@@ -30,7 +30,6 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     replay::Driver driver(appFolder, std::cin, std::cout);
-    driver.Start();
     std::string error;
     const int status = driver.Play(error);
     if (status != 0)

@@ -293,6 +293,16 @@ void Application::Framed(Form& form, Single frameWidth, Single frameHeight)
         form.SetFrameSize(frameWidth, frameHeight);
 }
 
+bool Application::Reframe(Form& form, Single frameWidth, Single frameHeight)
+{
+    if (!TakesInput(form, true))
+        return false;
+    return Run([&] {
+        form.SetFrameSize(frameWidth, frameHeight);
+        form.Form_Resize();
+    });
+}
+
 bool Application::TimerTick(Timer& timer)
 {
     Form* form = timer.OwnerForm();

@@ -92,6 +92,9 @@ public:
     // menu bar included. No handler runs; it is taken whenever the window
     // is loaded.
     void Framed(Form& form, Single frameWidth, Single frameHeight);
+    // The window manager gives the window another frame: the outer size
+    // follows while the client area stays, and the resize handler runs.
+    bool Reframe(Form& form, Single frameWidth, Single frameHeight);
     bool TimerTick(Timer& timer);
 
     // Called by ~Form.

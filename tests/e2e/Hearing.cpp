@@ -4,22 +4,39 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <unordered_map>
 
 namespace e2e::hearing {
 
 namespace {
 
-// How much of each effect's opening is looked for.
-constexpr double OpeningSeconds = 0.05;
-// An onset follows its effect's opening at least this closely ...
-constexpr double MinLikeness = 0.6;
-// ... and more closely than anything within this many seconds of it.
-constexpr double Separation = 0.05;
+// A run of this many samples of an effect, not all quiet, is taken for it:
+// nothing else the sink carries repeats them.
+constexpr std::size_t RunLength = 32;
+constexpr int QuietTotal = 64 * int(RunLength);
 
-std::vector<float> Floats(const std::vector<std::int16_t>& samples, std::size_t count)
+int Loudness(const std::int16_t* samples)
 {
-    return {samples.begin(), samples.begin() + long(std::min(count, samples.size()))};
+    int total = 0;
+    for (std::size_t k = 0; k < RunLength; ++k)
+        total += std::abs(int(samples[k]));
+    return total;
 }
+
+std::uint64_t Key(const std::int16_t* samples)
+{
+    std::uint64_t key = 1469598103934665603ull;
+    for (std::size_t k = 0; k < RunLength; ++k)
+        key = (key ^ std::uint16_t(samples[k])) * 1099511628211ull;
+    return key;
+}
+
+// Where in the effects a run of samples is.
+struct Place {
+    int effect = 0;
+    std::size_t offset = 0;
+};
 
 }  // namespace
 
@@ -37,60 +54,52 @@ std::vector<Request> Requests(const QString& gameLog)
 std::vector<Onset> Onsets(const std::vector<std::int16_t>& recording, int rate,
                           const std::vector<std::vector<std::int16_t>>& effects)
 {
-    const auto opening = static_cast<std::size_t>(OpeningSeconds * rate);
-    std::vector<std::vector<float>> openings;
-    std::vector<double> openingEnergy;
-    for (const auto& effect : effects) {
-        openings.push_back(Floats(effect, opening));
-        double energy = 0;
-        for (float s : openings.back())
-            energy += double(s) * s;
-        openingEnergy.push_back(energy);
-    }
-    const std::vector<float> heard = Floats(recording, recording.size());
-    const std::size_t length = opening;
-    if (heard.size() < length)
-        return {};
-    // The energy of every window of the recording, from running sums.
-    std::vector<double> runningEnergy(heard.size() + 1, 0);
-    for (std::size_t i = 0; i < heard.size(); ++i)
-        runningEnergy[i + 1] = runningEnergy[i] + double(heard[i]) * heard[i];
-
-    // The best likeness at each position, and whose it is.
-    const std::size_t positions = heard.size() - length + 1;
-    std::vector<double> likeness(positions, 0);
-    std::vector<int> whose(positions, -1);
-    for (std::size_t t = 0; t < positions; ++t) {
-        const double energy = runningEnergy[t + length] - runningEnergy[t];
-        if (energy < 1e3 * double(length))
-            continue;
-        for (std::size_t e = 0; e < openings.size(); ++e) {
-            if (openings[e].size() < length || openingEnergy[e] == 0)
-                continue;
-            double dot = 0;
-            for (std::size_t k = 0; k < length; ++k)
-                dot += double(heard[t + k]) * openings[e][k];
-            const double value = dot / std::sqrt(energy * openingEnergy[e]);
-            if (value > likeness[t]) {
-                likeness[t] = value;
-                whose[t] = int(e);
-            }
+    std::unordered_map<std::uint64_t, std::vector<Place>> places;
+    for (std::size_t e = 0; e < effects.size(); ++e) {
+        for (std::size_t offset = 0; offset + RunLength <= effects[e].size(); ++offset) {
+            if (Loudness(&effects[e][offset]) >= QuietTotal)
+                places[Key(&effects[e][offset])].push_back({int(e), offset});
         }
     }
-
-    const auto separation = static_cast<std::size_t>(Separation * rate);
+    // Each stretch of the recording that is an effect's samples, in order:
+    // where the effect's first sample would be, and how long it goes on.
+    struct Stretch {
+        int effect;
+        std::ptrdiff_t start;
+        std::size_t length;
+    };
+    std::vector<Stretch> stretches;
+    for (std::size_t t = 0; t + RunLength <= recording.size();) {
+        Stretch longest{-1, 0, 0};
+        if (Loudness(&recording[t]) >= QuietTotal) {
+            if (const auto found = places.find(Key(&recording[t])); found != places.end()) {
+                for (const Place& place : found->second) {
+                    const auto& effect = effects[std::size_t(place.effect)];
+                    std::size_t length = 0;
+                    while (place.offset + length < effect.size() && t + length < recording.size() &&
+                           effect[place.offset + length] == recording[t + length])
+                        ++length;
+                    if (length > longest.length)
+                        longest = {place.effect, std::ptrdiff_t(t) - std::ptrdiff_t(place.offset), length};
+                }
+            }
+        }
+        if (longest.length < RunLength) {
+            ++t;
+            continue;
+        }
+        stretches.push_back(longest);
+        t += longest.length;
+    }
+    // Stretches of one sound, split where a sample of the recording differs
+    // from it, make one onset.
     std::vector<Onset> onsets;
-    for (std::size_t t = 0; t < positions; ++t) {
-        if (likeness[t] < MinLikeness)
-            continue;
-        const std::size_t from = t > separation ? t - separation : 0;
-        const std::size_t to = std::min(positions, t + separation + 1);
-        if (std::any_of(likeness.begin() + long(from), likeness.begin() + long(to),
-                        [&](double other) { return other > likeness[t]; }))
-            continue;
-        if (!onsets.empty() && double(t) / rate - onsets.back().at < Separation)
-            continue;
-        onsets.push_back({whose[t], double(t) / rate, likeness[t]});
+    for (const Stretch& stretch : stretches) {
+        const double at = double(stretch.start) / rate;
+        if (!onsets.empty() && onsets.back().effect == stretch.effect && std::abs(onsets.back().at - at) < 1.5 / rate)
+            onsets.back().heard += double(stretch.length) / rate;
+        else
+            onsets.push_back({stretch.effect, at, double(stretch.length) / rate});
     }
     return onsets;
 }
@@ -164,10 +173,10 @@ QString Describe(const std::vector<Onset>& onsets)
 {
     QStringList parts;
     for (const Onset& onset : onsets)
-        parts << QString("%1 %2 (%3)")
+        parts << QString("%1 %2 (%3 ms)")
                      .arg(onset.effect == Hit ? "hit" : "fire")
                      .arg(onset.at, 0, 'f', 3)
-                     .arg(onset.likeness, 0, 'f', 2);
+                     .arg(1000 * onset.heard, 0, 'f', 0);
     return parts.join(", ");
 }
 

@@ -20,13 +20,17 @@ struct Request {
 };
 std::vector<Request> Requests(const QString& gameLog);
 
-// A start of an effect found in a recording: seconds from its first sample,
-// and how closely the recording follows the effect's opening there (1 for
-// the very samples).
+// A sound of the game found in a recording: the effect, where its first
+// sample is or would be (seconds from the recording's first sample), and
+// how much of it is there. The game plays the very samples of the wave
+// file at the sink's rate, so a sound is found by its samples, wherever
+// it starts and however soon the next one cuts it: a sound the game
+// started late is found without its opening, and the null sink's monitor
+// may drop the opening of a sound the sink rewound to start at once.
 struct Onset {
     int effect = 0;
     double at = 0;
-    double likeness = 0;
+    double heard = 0;
 };
 // `effects[e]` is the samples of effect e at `rate`, as the game plays them.
 std::vector<Onset> Onsets(const std::vector<std::int16_t>& recording, int rate,

@@ -2,6 +2,7 @@
 
 #include "app/RunGame.h"
 #include "game/Program.h"
+#include "game/Rules.h"
 
 // The real game, started as the shipped program starts it, with its targets
 // placed low in the window, below the lowest line at which a shot is tested:
@@ -12,7 +13,7 @@ int main(int argc, char* argv[])
 {
     const bool one = argc > 1 && std::string_view(argv[1]) == "one";
     return RunGame(argc, argv, [one](Program& program) {
-        for (int index = 0; index <= 10; ++index) {
+        for (int index = 0; index < rules::TargetCount; ++index) {
             program.game.Picture1(index).Top(5800);
             program.game.Picture1(index).Visible(index == 0 || !one);
         }

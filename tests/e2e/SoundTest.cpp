@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QThread>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 
@@ -37,6 +38,17 @@ public:
             QThread::msleep(20);
     }
     ~Recording() { Stop(parec_); }
+
+    // Keeps the recording as it is now under `name` in the build's
+    // e2e-failures folder (16-bit mono raw at Rate), and says where.
+    void Keep(const QString& name) const
+    {
+        QDir().mkpath(KAVREL_E2E_FAILURES);
+        const QString kept = QDir(KAVREL_E2E_FAILURES).filePath(name);
+        QFile::remove(kept);
+        if (QFile::copy(file_, kept))
+            std::printf("  the recording is kept in %s\n", qPrintable(kept));
+    }
 
     // The samples recorded so far.
     std::vector<std::int16_t> Samples() const
@@ -174,14 +186,23 @@ void ExpectEveryRequestHeard(Game& game, const Recording& recording)
         << "\nrequested: " << hearing::Describe(requests).toStdString()
         << "\nheard: " << hearing::Describe(onsets).toStdString();
     EXPECT_TRUE(pairing.unasked.empty()) << "heard unasked: " << hearing::Describe(pairing.unasked).toStdString();
+    if (pairing.paired != int(requests.size()) || !pairing.unasked.empty()) {
+        // What is needed to tell a sound the game lost from one the
+        // listening missed.
+        const QString test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        recording.Keep(test + ".raw");
+        QFile log(QDir(KAVREL_E2E_FAILURES).filePath(test + ".log"));
+        if (log.open(QIODevice::WriteOnly))
+            log.write(game.ErrorOutput().toUtf8());
+    }
     if (!pairing.lateness.empty()) {
         std::vector<double> lateness = pairing.lateness;
         std::ranges::sort(lateness);
-        const double likeness = std::ranges::min(onsets, {}, &hearing::Onset::likeness).likeness;
-        std::printf("%zu requests (%d fire, %d hit), %zu onsets (likeness at least %.3f); lateness after the "
+        const double heard = std::ranges::min(onsets, {}, &hearing::Onset::heard).heard;
+        std::printf("%zu requests (%d fire, %d hit), %zu onsets (the shortest heard for %.0f ms); lateness after the "
                     "promptest, ms: median %.1f, 90th %.1f, max %.1f\n",
                     requests.size(), Count(requests, hearing::Firing), Count(requests, hearing::Hit), onsets.size(),
-                    likeness,
+                    1000 * heard,
                     1000 * lateness[lateness.size() / 2], 1000 * lateness[lateness.size() * 9 / 10],
                     1000 * lateness.back());
     }

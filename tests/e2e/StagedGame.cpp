@@ -4,6 +4,7 @@
 
 #include "app/RunGame.h"
 #include "game/Program.h"
+#include "game/Rules.h"
 
 // The real game, started as the shipped program starts it, with the stage
 // already cleared: eleven hits, the targets gone, so the first frame step
@@ -25,7 +26,7 @@ int main(int argc, char* argv[])
     return RunGame(argc, argv, [&](Program& program) {
         program.game.Stage = stage;
         program.game.HitCount = 11;
-        for (int index = 0; index <= 10; ++index)
+        for (int index = 0; index < rules::TargetCount; ++index)
             program.game.Picture1(index).Visible(false);
         program.module.Score = score;
     });

@@ -127,10 +127,13 @@ TEST_F(WaylandTest, ArrowsStepTheLauncherAndInMouseModeItFollowsThePointerAndACl
     }
     const QImage before = game.Client();
     game.Desk().Click(game.ToScreen(QPoint(1200, 300)));
+    // The shot flies for about a second, less than a screenshot of the
+    // whole screen may take on a busy machine: its end shows in the score.
     QImage client;
-    EXPECT_TRUE(game.WaitFor(ShowsBusy, client, 2000)) << "\"Busy\" after a click in mouse mode";
+    EXPECT_TRUE(game.WaitFor([&](const QImage& image) { return image.copy(ScoreLabel) != before.copy(ScoreLabel); },
+                             client, 5000))
+        << "the score label after a click in mouse mode";
     EXPECT_TRUE(game.WaitFor(ShowsReady, client, 3000)) << "\"Ready\" once the shot has ended";
-    EXPECT_NE(before.copy(ScoreLabel), client.copy(ScoreLabel)) << "the score label after the shot";
 }
 
 TEST_F(WaylandTest, SaveShowsTheNameAndHighScoreWindowsCentredOnTheGameAndWritesTheTable)
@@ -140,16 +143,23 @@ TEST_F(WaylandTest, SaveShowsTheNameAndHighScoreWindowsCentredOnTheGameAndWrites
     options.args = {"8", "1234"};
     options.ownFolderWith = QStringList{"score.dat"};
     WaylandGame game(options);
-    QImage client;
-    ASSERT_TRUE(game.WaitFor([](const QImage& image) { return Panel(image).has_value(); }, client, 5000))
-        << "no final panel";
     // The compositor draws the border; the game's outer size is its own
-    // window, menu bar and client area.
+    // window, menu bar and client area. The panel may first be placed on an
+    // estimate of the frame and move once the frame is known: wait for it to
+    // settle before the click that aims at its Save button.
     const QSize outer = game.Window().area.size();
-    const auto panel = Panel(client);
-    EXPECT_EQ(panel->topLeft(), QPoint(static_cast<int>(std::lround(outer.width() / 2.0 - PanelWidth / 2.0)),
-                                       static_cast<int>(std::lround(outer.height() / 2.0 - PanelHeight / 2.0))))
-        << "the final panel centred on an outer size of " << outer;
+    const QPoint centred(static_cast<int>(std::lround(outer.width() / 2.0 - PanelWidth / 2.0)),
+                         static_cast<int>(std::lround(outer.height() / 2.0 - PanelHeight / 2.0)));
+    QImage client;
+    std::optional<QRect> panel;
+    game.WaitFor(
+        [&](const QImage& image) {
+            panel = Panel(image);
+            return panel && panel->topLeft() == centred;
+        },
+        client, 5000);
+    ASSERT_TRUE(panel) << "no final panel";
+    EXPECT_EQ(panel->topLeft(), centred) << "the final panel centred on an outer size of " << outer;
     SaveScreenshot(client, "wayland-final-panel.png");
 
     game.Desk().Click(game.ToScreen(panel->topLeft() + QPoint(16 + 40, 144 + 12)));

@@ -2,6 +2,8 @@
 # it. The scenario tests run them, and they seed the replay script fuzzer.
 set(KAVREL_REPLAY_SCENARIOS
   first_frames
+  frame_later
+  frame_start
   help_menu
   ignored
   keyboard_and_mouse

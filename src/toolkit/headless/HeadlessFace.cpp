@@ -1,8 +1,5 @@
 #include "toolkit/headless/HeadlessFace.h"
 
-#include <algorithm>
-#include <limits>
-#include <optional>
 #include <thread>
 
 #include "toolkit/Application.h"
@@ -12,29 +9,32 @@
 
 namespace tk::headless {
 
-namespace {
-
-constexpr std::int64_t EndOfTime = std::numeric_limits<std::int64_t>::max();
-
-// `time` + `step`, or nothing when that lies past the last moment the clock
-// can hold: such a moment never comes.
-std::optional<std::int64_t> Later(std::int64_t time, std::int64_t step)
+HeadlessFace::HeadlessFace(std::string applicationFolder, std::string userDataFolder)
+    : folder_(std::move(applicationFolder)),
+      userDataFolder_(std::move(userDataFolder)),
+      clock_([this](Timer& timer) { app_->TimerTick(timer); }, [this] { return !app_ || app_->Ended(); })
 {
-    if (time > EndOfTime - step)
-        return std::nullopt;
-    return time + step;
 }
 
-}  // namespace
-
-HeadlessFace::HeadlessFace(std::string applicationFolder, std::string userDataFolder)
-    : folder_(std::move(applicationFolder)), userDataFolder_(std::move(userDataFolder))
+void HeadlessFace::StartFrame(Single width, Single height)
 {
+    startFrameWidth_ = width;
+    startFrameHeight_ = height;
+}
+
+void HeadlessFace::Advance(std::int64_t milliseconds)
+{
+    if (app_)
+        app_->Refresh();
+    clock_.Advance(milliseconds);
 }
 
 void HeadlessFace::FormLoaded(Form& form)
 {
-    app_->Framed(form, FrameWidth, FrameHeight);
+    if (app_->MainForm() == &form)
+        app_->Framed(form, startFrameWidth_, startFrameHeight_);
+    else
+        app_->Framed(form, FrameWidth, FrameHeight);
 }
 
 void HeadlessFace::FormShown(Form& form)
@@ -44,7 +44,7 @@ void HeadlessFace::FormShown(Form& form)
 
 void HeadlessFace::FormUnloaded(Form& form)
 {
-    std::erase_if(timers_, [&](const Scheduled& s) { return s.timer->OwnerForm() == &form; });
+    clock_.Forget(form);
 }
 
 void HeadlessFace::RunModal(Form& form)
@@ -65,44 +65,8 @@ void HeadlessFace::Sync(Form&, const std::vector<ControlChange>& changes)
 {
     for (const ControlChange& change : changes) {
         if (Has(change.what, Change::Timer))
-            TimerChanged(static_cast<Timer&>(*change.control));
+            clock_.Update(static_cast<Timer&>(*change.control));
     }
-}
-
-void HeadlessFace::TimerChanged(Timer& timer)
-{
-    std::erase_if(timers_, [&](const Scheduled& s) { return s.timer == &timer; });
-    if (!timer.Running() || !timer.OwnerForm() || !timer.OwnerForm()->Loaded())
-        return;
-    if (const auto due = Later(now_, timer.Interval()))
-        timers_.push_back({&timer, *due, nextOrder_++});
-}
-
-// With no timer due in the stretch, the clock jumps to its end at once. The
-// clock stops at the last moment it can hold. What the caller changed
-// outside any handler is taken first, at the moment it was changed.
-void HeadlessFace::Advance(std::int64_t milliseconds)
-{
-    if (app_)
-        app_->Refresh();
-    const std::int64_t target = Later(now_, std::max<std::int64_t>(milliseconds, 0)).value_or(EndOfTime);
-    while (app_ && !app_->Ended()) {
-        auto next = std::min_element(timers_.begin(), timers_.end(), [](const Scheduled& a, const Scheduled& b) {
-            return a.due != b.due ? a.due < b.due : a.order < b.order;
-        });
-        if (next == timers_.end() || next->due > target)
-            break;
-        Timer& timer = *next->timer;
-        now_ = std::max(now_, next->due);
-        if (const auto due = Later(next->due, timer.Interval())) {
-            next->due = *due;
-            next->order = nextOrder_++;
-        } else {
-            timers_.erase(next);
-        }
-        app_->TimerTick(timer);
-    }
-    now_ = std::max(now_, target);
 }
 
 void HeadlessFace::PlaySound(const std::string& path)
@@ -118,7 +82,7 @@ void HeadlessFace::Pause(std::chrono::milliseconds time)
 
 void HeadlessFace::ProgramEnded()
 {
-    timers_.clear();
+    clock_.StopAll();
     if (OnEnded)
         OnEnded();
 }

@@ -7,11 +7,11 @@
 
 #include "toolkit/Face.h"
 #include "toolkit/SystemFolders.h"
+#include "toolkit/VirtualClock.h"
 
 namespace tk {
 class Application;
-class Timer;
-}  // namespace tk
+}
 
 namespace tk::headless {
 
@@ -20,8 +20,9 @@ namespace tk::headless {
 struct ScriptEnded {};
 
 // The headless face: no display, a virtual clock in milliseconds, windows
-// with a fixed frame, and every message box, sound and error recorded for the
-// caller. Message boxes are acknowledged at once.
+// with a fixed frame (the game window's may be given at its start), and
+// every message box, sound and error recorded for the caller. Message boxes
+// are acknowledged at once.
 class HeadlessFace : public Face {
 public:
     // The frame around every window's client area: a 4-pixel border each
@@ -32,12 +33,17 @@ public:
     explicit HeadlessFace(std::string applicationFolder, std::string userDataFolder = tk::UserDataFolder());
 
     void Attach(Application& app) { app_ = &app; }
+    // The frame the main window is created with, in place of the fixed one;
+    // given before the program starts.
+    void StartFrame(Single width, Single height);
 
     // The virtual clock.
-    std::int64_t Now() const { return now_; }
+    std::int64_t Now() const { return clock_.Now(); }
     // Moves the clock on by `milliseconds`, firing every timer that falls
     // due on the way in time order, a fire due exactly at the new time
     // included.
+    // What the caller changed outside any handler is taken first, at the
+    // moment it was changed.
     void Advance(std::int64_t milliseconds);
 
     // Runs one step of the script while a modal window waits; returns false
@@ -70,21 +76,12 @@ public:
     Single TextWidth(const Font& font, const std::string& text) override;
 
 private:
-    // Schedules the timer afresh from now while it runs, or drops it.
-    void TimerChanged(Timer& timer);
-
-    struct Scheduled {
-        Timer* timer;
-        std::int64_t due;
-        std::uint64_t order;  // earlier scheduling first among equal due times
-    };
-
     std::string folder_;
     std::string userDataFolder_;
     Application* app_ = nullptr;
-    std::int64_t now_ = 0;
-    std::uint64_t nextOrder_ = 0;
-    std::vector<Scheduled> timers_;
+    Single startFrameWidth_ = FrameWidth;
+    Single startFrameHeight_ = FrameHeight;
+    VirtualClock clock_;
 };
 
 }  // namespace tk::headless

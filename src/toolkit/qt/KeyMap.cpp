@@ -2,45 +2,91 @@
 
 #include <utility>
 
+#include "toolkit/KeyCodes.h"
+
 namespace tk::qt {
 
 namespace {
 
-constexpr int vbKeyReturn = 13;
-
 // Keys whose code is not their own character. Shifted punctuation keeps the
 // code of its key, as the keyboard has one key for both.
 constexpr std::pair<int, int> KeyCodes[] = {
-    {Qt::Key_Backspace, 8},   {Qt::Key_Tab, 9},         {Qt::Key_Backtab, 9},     {Qt::Key_Clear, 12},
-    {Qt::Key_Return, 13},     {Qt::Key_Enter, 13},      {Qt::Key_Shift, 16},      {Qt::Key_Control, 17},
-    {Qt::Key_Alt, 18},        {Qt::Key_Pause, 19},      {Qt::Key_CapsLock, 20},   {Qt::Key_Escape, 27},
-    {Qt::Key_Space, 32},      {Qt::Key_PageUp, 33},     {Qt::Key_PageDown, 34},   {Qt::Key_End, 35},
-    {Qt::Key_Home, 36},       {Qt::Key_Left, 37},       {Qt::Key_Up, 38},         {Qt::Key_Right, 39},
-    {Qt::Key_Down, 40},       {Qt::Key_Print, 44},      {Qt::Key_Insert, 45},     {Qt::Key_Delete, 46},
-    {Qt::Key_Help, 47},       {Qt::Key_NumLock, 144},   {Qt::Key_ScrollLock, 145}, {Qt::Key_Semicolon, 186},
-    {Qt::Key_Colon, 186},     {Qt::Key_Equal, 187},     {Qt::Key_Plus, 187},      {Qt::Key_Comma, 188},
-    {Qt::Key_Less, 188},      {Qt::Key_Minus, 189},     {Qt::Key_Underscore, 189}, {Qt::Key_Period, 190},
-    {Qt::Key_Greater, 190},   {Qt::Key_Slash, 191},     {Qt::Key_Question, 191},  {Qt::Key_QuoteLeft, 192},
-    {Qt::Key_AsciiTilde, 192}, {Qt::Key_BracketLeft, 219}, {Qt::Key_BraceLeft, 219}, {Qt::Key_Backslash, 220},
-    {Qt::Key_Bar, 220},       {Qt::Key_BracketRight, 221}, {Qt::Key_BraceRight, 221}, {Qt::Key_Apostrophe, 222},
-    {Qt::Key_QuoteDbl, 222},  {Qt::Key_Exclam, 49},     {Qt::Key_At, 50},         {Qt::Key_NumberSign, 51},
-    {Qt::Key_Dollar, 52},     {Qt::Key_Percent, 53},    {Qt::Key_AsciiCircum, 54}, {Qt::Key_Ampersand, 55},
-    {Qt::Key_Asterisk, 56},   {Qt::Key_ParenLeft, 57},  {Qt::Key_ParenRight, 48}, {Qt::Key_Menu, 93},
-    {Qt::Key_Meta, 91},
+    {Qt::Key_Backspace, vbKeyBack},
+    {Qt::Key_Tab, vbKeyTab},
+    {Qt::Key_Backtab, vbKeyTab},
+    {Qt::Key_Clear, vbKeyClear},
+    {Qt::Key_Return, vbKeyReturn},
+    {Qt::Key_Enter, vbKeyReturn},
+    {Qt::Key_Shift, vbKeyShift},
+    {Qt::Key_Control, vbKeyControl},
+    {Qt::Key_Alt, vbKeyMenu},
+    {Qt::Key_Pause, vbKeyPause},
+    {Qt::Key_CapsLock, vbKeyCapital},
+    {Qt::Key_Escape, vbKeyEscape},
+    {Qt::Key_Space, vbKeySpace},
+    {Qt::Key_PageUp, vbKeyPageUp},
+    {Qt::Key_PageDown, vbKeyPageDown},
+    {Qt::Key_End, vbKeyEnd},
+    {Qt::Key_Home, vbKeyHome},
+    {Qt::Key_Left, vbKeyLeft},
+    {Qt::Key_Up, vbKeyUp},
+    {Qt::Key_Right, vbKeyRight},
+    {Qt::Key_Down, vbKeyDown},
+    {Qt::Key_Print, vbKeySnapshot},
+    {Qt::Key_Insert, vbKeyInsert},
+    {Qt::Key_Delete, vbKeyDelete},
+    {Qt::Key_Help, vbKeyHelp},
+    {Qt::Key_NumLock, vbKeyNumlock},
+    {Qt::Key_ScrollLock, vbKeyScrollLock},
+    {Qt::Key_Meta, vbKeyLeftWindows},
+    {Qt::Key_Menu, vbKeyApplications},
+    {Qt::Key_Semicolon, vbKeySemicolon},
+    {Qt::Key_Colon, vbKeySemicolon},
+    {Qt::Key_Equal, vbKeyEqual},
+    {Qt::Key_Plus, vbKeyEqual},
+    {Qt::Key_Comma, vbKeyComma},
+    {Qt::Key_Less, vbKeyComma},
+    {Qt::Key_Minus, vbKeyMinus},
+    {Qt::Key_Underscore, vbKeyMinus},
+    {Qt::Key_Period, vbKeyPeriod},
+    {Qt::Key_Greater, vbKeyPeriod},
+    {Qt::Key_Slash, vbKeySlash},
+    {Qt::Key_Question, vbKeySlash},
+    {Qt::Key_QuoteLeft, vbKeyBackquote},
+    {Qt::Key_AsciiTilde, vbKeyBackquote},
+    {Qt::Key_BracketLeft, vbKeyOpenBracket},
+    {Qt::Key_BraceLeft, vbKeyOpenBracket},
+    {Qt::Key_Backslash, vbKeyBackslash},
+    {Qt::Key_Bar, vbKeyBackslash},
+    {Qt::Key_BracketRight, vbKeyCloseBracket},
+    {Qt::Key_BraceRight, vbKeyCloseBracket},
+    {Qt::Key_Apostrophe, vbKeyQuote},
+    {Qt::Key_QuoteDbl, vbKeyQuote},
+    // Shifted digits keep their digit's code.
+    {Qt::Key_Exclam, '1'},
+    {Qt::Key_At, '2'},
+    {Qt::Key_NumberSign, '3'},
+    {Qt::Key_Dollar, '4'},
+    {Qt::Key_Percent, '5'},
+    {Qt::Key_AsciiCircum, '6'},
+    {Qt::Key_Ampersand, '7'},
+    {Qt::Key_Asterisk, '8'},
+    {Qt::Key_ParenLeft, '9'},
+    {Qt::Key_ParenRight, '0'},
 };
 
-// The keypad's own keys: digits 96–105, then * + - . /.
+// The keypad's own keys.
 std::optional<int> KeypadCode(int qtKey)
 {
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
-        return 96 + (qtKey - Qt::Key_0);
+        return vbKeyNumpad0 + (qtKey - Qt::Key_0);
     switch (qtKey) {
-    case Qt::Key_Asterisk: return 106;
-    case Qt::Key_Plus: return 107;
-    case Qt::Key_Minus: return 109;
-    case Qt::Key_Period: return 110;
-    case Qt::Key_Comma: return 110;
-    case Qt::Key_Slash: return 111;
+    case Qt::Key_Asterisk: return vbKeyMultiply;
+    case Qt::Key_Plus: return vbKeyAdd;
+    case Qt::Key_Minus: return vbKeySubtract;
+    case Qt::Key_Period: return vbKeyDecimal;
+    case Qt::Key_Comma: return vbKeyDecimal;
+    case Qt::Key_Slash: return vbKeyDivide;
     default: return std::nullopt;
     }
 }
@@ -56,7 +102,7 @@ std::optional<int> VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers)
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
         return qtKey;
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return 112 + (qtKey - Qt::Key_F1);
+        return vbKeyF1 + (qtKey - Qt::Key_F1);
     for (const auto& [key, code] : KeyCodes) {
         if (key == qtKey)
             return code;

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "game/Rules.h"
 #include "game/frmGameDesign.h"
 #include "support/GameFixture.h"
 
@@ -13,7 +14,7 @@ TEST_F(Design, HasTwentySevenControlsWithTheDesignPlacesInsideTheClientArea)
     EXPECT_EQ(game.Icon().WidthPixels(), 32);
     EXPECT_EQ(game.Timer1.Interval(), 10);
     EXPECT_EQ(game.Timer2.Interval(), 5000);
-    for (int i = 0; i <= 10; ++i) {
+    for (int i = 0; i < rules::TargetCount; ++i) {
         const Bullet& target = game.Picture1(i);
         EXPECT_GE(target.Left(), 0) << i;
         EXPECT_LE(target.Left() + target.Width(), game.ScaleWidth()) << i;
@@ -35,7 +36,7 @@ TEST_F(Design, HasTwentySevenControlsWithTheDesignPlacesInsideTheClientArea)
 TEST_F(Design, SpritesLoadFromTheirSavedPropertiesWithBlackMasks)
 {
     std::vector<const Bullet*> sprites{&game.Blown, &game.BulletPic};
-    for (int i = 0; i <= 10; ++i)
+    for (int i = 0; i < rules::TargetCount; ++i)
         sprites.push_back(&game.Picture1(i));
     for (const Bullet* sprite : sprites) {
         EXPECT_EQ(sprite->BackColor(), 0u) << sprite->Name();

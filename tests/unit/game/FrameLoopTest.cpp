@@ -1,3 +1,4 @@
+#include "game/Rules.h"
 #include "support/GameFixture.h"
 
 using FrameLoop = GameFixture;
@@ -5,12 +6,12 @@ using FrameLoop = GameFixture;
 TEST_F(FrameLoop, FirstStepHidesTheExplosionAndWobblesTargetsInTurn)
 {
     std::vector<float> tops;
-    for (int i = 0; i <= 10; ++i)
+    for (int i = 0; i < rules::TargetCount; ++i)
         tops.push_back(game.Picture1(i).Top());
     Frames(1);
     EXPECT_FALSE(game.Blown.Visible());
     EXPECT_EQ(game.WobbleStep.value(), -30) << "eleven flips per step";
-    for (int i = 0; i <= 10; ++i) {
+    for (int i = 0; i < rules::TargetCount; ++i) {
         const float expected = std::max(tops[i] + (i % 2 == 0 ? -30.0f : 30.0f), 315.0f);
         EXPECT_FLOAT_EQ(game.Picture1(i).Top(), expected) << "target " << i;
     }
@@ -96,6 +97,6 @@ TEST_F(FrameLoop, PauseTimerEndsThePauseOnceAndChargesAShotFiredDuringIt)
     EXPECT_FALSE(game.Frame1.Visible());
     EXPECT_FALSE(game.ShotFlying);
     EXPECT_EQ(shared.Score.value(), -10) << "a miss at the new stage's rate";
-    for (int i = 0; i <= 10; ++i)
+    for (int i = 0; i < rules::TargetCount; ++i)
         EXPECT_TRUE(game.Picture1(i).Visible()) << i;
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "game/Rules.h"
 #include "support/GameFixture.h"
 
 // Targets are held at the lowest line at which a shot is tested: the client
@@ -13,7 +14,7 @@ protected:
         float lowest = 0;
         for (int frame = 0; frame < frames; ++frame) {
             Frames(1);
-            for (int i = 0; i <= 10; ++i)
+            for (int i = 0; i < rules::TargetCount; ++i)
                 lowest = std::max(lowest, game.Picture1(i).Top());
         }
         return lowest;
@@ -59,7 +60,7 @@ TEST_F(LowLine, StageOneLeftAloneForElevenMinutesKeepsEveryTargetWithinReach)
     const float lowest = LowestTopOver(11 * 60 * 100);
     EXPECT_EQ(lowest, 4800) << "the targets that creep down are held at the line, and some get there";
     int held = 0;
-    for (int i = 0; i <= 10; ++i)
+    for (int i = 0; i < rules::TargetCount; ++i)
         held += game.Picture1(i).Top() >= 4770 ? 1 : 0;
     EXPECT_GE(held, 3) << "targets bobbing at the line after eleven minutes";
 
@@ -67,7 +68,7 @@ TEST_F(LowLine, StageOneLeftAloneForElevenMinutesKeepsEveryTargetWithinReach)
     // pointer at where a held target will be after the next step.
     ASSERT_TRUE(app.ChooseMenu(game, game.mnuMouse));
     int aimed = -1;
-    for (int i = 0; i <= 10 && aimed < 0; ++i) {
+    for (int i = 0; i < rules::TargetCount && aimed < 0; ++i) {
         const Bullet& target = game.Picture1(i);
         if (target.Top() >= 4770 && target.Left() > 1000 && target.Left() < 8000)
             aimed = i;
@@ -99,6 +100,6 @@ TEST_F(LowLine, AShortWindowHoldsTargetsAtItsOwnLine)
     ASSERT_TRUE(app.Resize(game, 9510, 3000));
     const float lowest = LowestTopOver(11 * 60 * 100);
     EXPECT_LE(lowest, 1620);
-    for (int i = 0; i <= 10; ++i)
+    for (int i = 0; i < rules::TargetCount; ++i)
         EXPECT_GE(game.Picture1(i).Top(), 315) << "target " << i << " is still held below the score label";
 }

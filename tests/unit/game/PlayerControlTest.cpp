@@ -1,6 +1,12 @@
 #include "support/GameFixture.h"
+#include "toolkit/KeyCodes.h"
 
 using PlayerControl = GameFixture;
+using tk::vbKeyLeft;
+using tk::vbKeyReturn;
+using tk::vbKeyRight;
+using tk::vbKeySpace;
+using tk::vbKeyUp;
 
 TEST_F(PlayerControl, ArrowKeysStepHalfTheLauncherWidthTestingTheLimitFirst)
 {
@@ -11,9 +17,10 @@ TEST_F(PlayerControl, ArrowKeysStepHalfTheLauncherWidthTestingTheLimitFirst)
     };
     // Outer width 9630, launcher 405 wide: it steps right while its left is
     // below 9630 - 405 - 90 = 9135.
-    for (auto [key, left, leftAfter] : {Case{37, 90, 90}, Case{37, 91, -111.5f}, Case{37, 4612.5f, 4410},
-                                        Case{39, 9134, 9336.5f}, Case{39, 9135, 9135}, Case{39, 4612.5f, 4815},
-                                        Case{38, 4000, 4000}, Case{65, 4000, 4000}}) {
+    for (auto [key, left, leftAfter] :
+         {Case{vbKeyLeft, 90, 90}, Case{vbKeyLeft, 91, -111.5f}, Case{vbKeyLeft, 4612.5f, 4410},
+          Case{vbKeyRight, 9134, 9336.5f}, Case{vbKeyRight, 9135, 9135}, Case{vbKeyRight, 4612.5f, 4815},
+          Case{vbKeyUp, 4000, 4000}, Case{'A', 4000, 4000}}) {
         game.Launcher.Left(left);
         ASSERT_TRUE(app.KeyDown(game, key));
         EXPECT_FLOAT_EQ(game.Launcher.Left(), leftAfter) << "key " << key << " at " << left;
@@ -45,7 +52,7 @@ TEST_F(PlayerControl, ThePointerSteersOnlyInMouseModeAndTheKeysOnlyInKeyboardMod
     EXPECT_FLOAT_EQ(game.Launcher.Left(), 797.5f);
     app.MouseMove(game, 0, 0);
     EXPECT_FLOAT_EQ(game.Launcher.Left(), -202.5f) << "not clamped";
-    app.KeyDown(game, 39);
+    app.KeyDown(game, vbKeyRight);
     EXPECT_FLOAT_EQ(game.Launcher.Left(), -202.5f);
 }
 
@@ -71,11 +78,11 @@ TEST_F(PlayerControl, ClickFiresFromAboveTheLauncherCentre)
 
 TEST_F(PlayerControl, EnterFiresInBothModesOtherCharactersDoNot)
 {
-    app.KeyPress(game, 32);
+    app.KeyPress(game, vbKeySpace);
     EXPECT_FALSE(game.ShotFlying);
     app.ChooseMenu(game, game.mnuMouse);
-    app.KeyDown(game, 13);
-    app.KeyPress(game, 13);
+    app.KeyDown(game, vbKeyReturn);
+    app.KeyPress(game, vbKeyReturn);
     EXPECT_TRUE(game.ShotFlying);
 }
 
@@ -83,7 +90,7 @@ TEST_F(PlayerControl, ShotKeepsItsColumnWhenTheLauncherMoves)
 {
     app.Click(game);
     const float column = game.BulletPic.Left();
-    app.KeyDown(game, 37);
+    app.KeyDown(game, vbKeyLeft);
     Frames(3);
     EXPECT_FLOAT_EQ(game.BulletPic.Left(), column);
     EXPECT_FLOAT_EQ(game.Launcher.Left(), 4612.5f - 285) << "half the firing picture's width";

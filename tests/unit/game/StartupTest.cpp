@@ -1,3 +1,4 @@
+#include "game/Rules.h"
 #include "support/GameFixture.h"
 
 using StartUp = GameFixture;
@@ -27,7 +28,7 @@ TEST_F(StartUp, ResetsTheGameForStageOneInKeyboardMode)
     EXPECT_EQ(game.HitCount.value(), 0);
     EXPECT_EQ(shared.Score.value(), 0);
     EXPECT_TRUE(game.MovingRight[0]);
-    for (int i = 1; i <= 10; ++i)
+    for (int i = 1; i < rules::TargetCount; ++i)
         EXPECT_FALSE(game.MovingRight[i]) << i;
     EXPECT_TRUE(game.Timer1.Enabled());
     EXPECT_FALSE(game.Timer2.Enabled());

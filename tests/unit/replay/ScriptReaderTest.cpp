@@ -59,6 +59,8 @@ TEST(ScriptReader, ReadsEveryCommandWithItsArguments)
         {"button Command1", Verb::Button, 0, 0, 0, 0, "Command1"},
         {"resize 9510 6180", Verb::Resize, 0, 0, 0, 0, "", 9510, 6180},
         {"resize 0 2147483647", Verb::Resize, 0, 0, 0, 0, "", 0, 2147483647},
+        {"frame 120 765", Verb::Frame, 0, 0, 0, 0, "", 120, 765},
+        {"frame 0 2147483647", Verb::Frame, 0, 0, 0, 0, "", 0, 2147483647},
         // White space is spaces and tabs, any amount of it.
         {"\tadvance \t 25  ", Verb::Advance, 25},
         {"mousemove\t1\t2", Verb::MouseMove, 0, 0, 1.0f, 2.0f},
@@ -159,6 +161,11 @@ TEST(ScriptReader, RejectsUnreadableLinesWithAReason)
         {"resize 100 2147483648", "resize: H 2147483648 is above 2147483647"},
         {"resize -100 100", "resize: W must be an unsigned decimal integer, not '-100'"},
         {"resize 100.5 100", "resize: W must be an unsigned decimal integer, not '100.5'"},
+        {"frame 120", "frame: missing argument FH"},
+        {"frame 120 765 0", "frame: extra argument '0'"},
+        {"frame 2147483648 765", "frame: FW 2147483648 is above 2147483647"},
+        {"frame 120 -765", "frame: FH must be an unsigned decimal integer, not '-765'"},
+        {"frame 120.5 765", "frame: FW must be an unsigned decimal integer, not '120.5'"},
         {"type \xFF", "type: TEXT is not UTF-8"},
         {"type caf\xC3", "type: TEXT is not UTF-8"},
     };

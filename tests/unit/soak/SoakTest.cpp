@@ -29,22 +29,29 @@
 #include <vector>
 
 #include "game/Program.h"
+#include "game/Rules.h"
 #include "scores/FrmName.h"
 #include "scores/FrmScores.h"
 #include "scores/ScoreFile.h"
 #include "support/TempFolder.h"
 #include "toolkit/Application.h"
+#include "toolkit/KeyCodes.h"
 #include "toolkit/Utf8.h"
 #include "toolkit/headless/HeadlessFace.h"
 
 namespace {
 
-constexpr int TargetCount = 11;
-constexpr int LastStage = 8;
-constexpr tk::Single ShotClimb = 150;
-constexpr tk::Single TopBand = 50;
-constexpr int MissPenalty = 5;
-constexpr tk::Single LeftLimit = 50;
+using rules::LastStage;
+using rules::LeftLimit;
+using rules::MissPenalty;
+using rules::ShotClimb;
+using rules::TargetCount;
+using rules::TopBand;
+using tk::vbKeyLeft;
+using tk::vbKeyReturn;
+using tk::vbKeyRight;
+using tk::vbKeySpace;
+
 constexpr std::uint64_t SessionLength = 100'000;
 constexpr std::uint64_t DefaultSeed = 20240611;
 
@@ -147,15 +154,15 @@ protected:
         else if (take(5))
             Advance(5000);
         else if (take(70))
-            Taken(app().KeyDown(game(), 37));
+            Taken(app().KeyDown(game(), vbKeyLeft));
         else if (take(70))
-            Taken(app().KeyDown(game(), 39));
+            Taken(app().KeyDown(game(), vbKeyRight));
         else if (take(10))
             Taken(app().KeyDown(game(), Uniform(0, 65535)));
         else if (take(30))
-            Fire([&] { return app().KeyPress(game(), 13); });
+            Fire([&] { return app().KeyPress(game(), vbKeyReturn); });
         else if (take(10))
-            Taken(app().KeyPress(game(), PickOtherThan13()));
+            Taken(app().KeyPress(game(), PickOtherThanReturn()));
         else if (take(20))
             Fire([&] { return app().Click(game()); });
         else if (take(40))
@@ -189,10 +196,10 @@ private:
         return std::uniform_real_distribution<tk::Single>(low, high)(random_);
     }
 
-    int PickOtherThan13()
+    int PickOtherThanReturn()
     {
         const int code = Uniform(0, 255);
-        return code == 13 ? 32 : code;
+        return code == vbKeyReturn ? vbKeySpace : code;
     }
 
     // The pointer within the window's width either side of it, as a held
@@ -270,7 +277,7 @@ private:
                 const tk::Single centre = game().Launcher.Left() + game().Launcher.Width() / 2;
                 if (std::abs(centre - aim) <= game().Launcher.Width() / 4)
                     break;
-                Taken(app().KeyDown(game(), centre < aim ? 39 : 37));
+                Taken(app().KeyDown(game(), centre < aim ? vbKeyRight : vbKeyLeft));
                 CheckRules();
             }
         }
@@ -369,8 +376,8 @@ private:
     void Blocked()
     {
         switch (Uniform(0, 6)) {
-        case 0: EXPECT_FALSE(app().KeyDown(game(), 37)); break;
-        case 1: EXPECT_FALSE(app().KeyPress(game(), 13)); break;
+        case 0: EXPECT_FALSE(app().KeyDown(game(), vbKeyLeft)); break;
+        case 1: EXPECT_FALSE(app().KeyPress(game(), vbKeyReturn)); break;
         case 2: EXPECT_FALSE(app().Click(game())); break;
         case 3: EXPECT_FALSE(app().ChooseMenu(game(), game().mnuMouse)); break;
         case 4: EXPECT_FALSE(app().Resize(game(), 600, 400)); break;

@@ -1,5 +1,6 @@
 #include "support/GameFixture.h"
 
+#include "game/Rules.h"
 #include "support/TempFolder.h"
 
 // The player's data folder lies inside the test's own folder, never in the
@@ -21,6 +22,6 @@ GameFixture::~GameFixture()
 
 void GameFixture::HideTargetsBut(int keep)
 {
-    for (int i = 0; i <= 10; ++i)
+    for (int i = 0; i < rules::TargetCount; ++i)
         game.Picture1(i).Visible(i == keep);
 }

@@ -1,0 +1,80 @@
+#include "toolkit/VirtualClock.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "toolkit/Form.h"
+#include "toolkit/Timer.h"
+
+namespace tk {
+
+namespace {
+
+constexpr std::int64_t EndOfTime = std::numeric_limits<std::int64_t>::max();
+
+// `time` + `step`, or nothing when that lies past the last moment the clock
+// can hold: such a moment never comes.
+std::optional<std::int64_t> Later(std::int64_t time, std::int64_t step)
+{
+    if (time > EndOfTime - step)
+        return std::nullopt;
+    return time + step;
+}
+
+}  // namespace
+
+VirtualClock::VirtualClock(std::function<void(Timer&)> fire, std::function<bool()> stopped)
+    : fire_(std::move(fire)), stopped_(std::move(stopped))
+{
+}
+
+std::optional<std::int64_t> VirtualClock::NextDue() const
+{
+    if (timers_.empty())
+        return std::nullopt;
+    return std::ranges::min_element(timers_, {}, &Scheduled::due)->due;
+}
+
+void VirtualClock::Update(Timer& timer)
+{
+    std::erase_if(timers_, [&](const Scheduled& s) { return s.timer == &timer; });
+    if (!timer.Running() || !timer.OwnerForm() || !timer.OwnerForm()->Loaded())
+        return;
+    if (const auto due = Later(now_, timer.Interval()))
+        timers_.push_back({&timer, *due, nextOrder_++});
+}
+
+void VirtualClock::Forget(const Form& form)
+{
+    std::erase_if(timers_, [&](const Scheduled& s) { return s.timer->OwnerForm() == &form; });
+}
+
+void VirtualClock::StopAll()
+{
+    timers_.clear();
+}
+
+// With no timer due in the stretch, the clock jumps to its end at once.
+void VirtualClock::Advance(std::int64_t milliseconds)
+{
+    const std::int64_t target = Later(now_, std::max<std::int64_t>(milliseconds, 0)).value_or(EndOfTime);
+    while (!stopped_()) {
+        auto next = std::min_element(timers_.begin(), timers_.end(), [](const Scheduled& a, const Scheduled& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        });
+        if (next == timers_.end() || next->due > target)
+            break;
+        Timer& timer = *next->timer;
+        now_ = std::max(now_, next->due);
+        if (const auto due = Later(next->due, timer.Interval())) {
+            next->due = *due;
+            next->order = nextOrder_++;
+        } else {
+            timers_.erase(next);
+        }
+        fire_(timer);
+    }
+    now_ = std::max(now_, target);
+}
+
+}  // namespace tk
