@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace replay {
 
@@ -53,5 +54,9 @@ private:
     std::istream& in_;
     std::uint64_t lineNumber_ = 0;
 };
+
+// Every command of a script, read to its end; throws ScriptError with
+// "line N: reason" for the first line that cannot be read.
+std::vector<Command> ReadScript(std::istream& in);
 
 }  // namespace replay

@@ -11,7 +11,7 @@
 
 namespace tk {
 
-Application::Application(tk::Face& face, std::string title) : face_(face), title_(std::move(title)) {}
+Application::Application(tk::Face& face) : face_(face) {}
 
 std::string Application::Path() const
 {
@@ -41,12 +41,11 @@ Single Application::TextWidth(const Font& font, const std::string& text) const
     return face_.TextWidth(font, text);
 }
 
+// A sync may deliver input of its own (a window hidden, a resize): the
+// windows are taken from a copy. A window without changed controls is
+// synced too, for its menu items are plain values the program sets freely.
 void Application::Refresh()
 {
-    // A sync may deliver input of its own (a window hidden, a resize): the
-    // windows are taken from a copy. A window without changed controls is
-    // synced too, for its menu items are plain values the program sets
-    // freely.
     const std::vector<Form*> forms = loaded_;
     for (Form* form : forms) {
         if (!form->loaded_)
@@ -71,6 +70,8 @@ void Application::Load(Form& form)
     form.loaded_ = true;
     loaded_.push_back(&form);
     face_.FormLoaded(form);
+    if (observer_ && &form == mainForm_)
+        observer_->WindowCreated(form);
     for (Control* control : form.AllControls())
         control->WindowLoaded();
     form.Form_Load();
@@ -91,8 +92,11 @@ void Application::ShowModal(Form& form)
     form.Visible(true);
     Refresh();
     face_.FormShown(form);
-    if (form.loaded_)
+    if (form.loaded_) {
+        if (observer_)
+            observer_->ModalWaiting(form);
         face_.RunModal(form);
+    }
     std::erase(modalStack_, &form);
     if (ended_)
         throw ProgramEnded{};
@@ -106,8 +110,8 @@ void Application::Unload(Form& form)
     form.Form_Unload(cancel);
     if (cancel != 0)
         return;
-    form.Visible(false);
     form.loaded_ = false;
+    form.Visible(false);
     form.TakeChanges();
     std::erase(loaded_, &form);
     std::erase(modalStack_, &form);
@@ -182,6 +186,15 @@ bool Application::Run(Handler&& handler)
     return true;
 }
 
+bool Application::Admit(const Input& input)
+{
+    if (gate_ && !gate_(input))
+        return false;
+    if (observer_)
+        observer_->InputTaken(input);
+    return true;
+}
+
 void Application::Start(Form& mainForm)
 {
     mainForm_ = &mainForm;
@@ -190,7 +203,7 @@ void Application::Start(Form& mainForm)
 
 bool Application::KeyDown(Form& form, int keyCode)
 {
-    if (!TakesInput(form))
+    if (!TakesInput(form) || !Admit({.kind = Input::Kind::KeyDown, .form = &form, .code = keyCode}))
         return false;
     return Run([&] {
         int code = keyCode;
@@ -200,7 +213,7 @@ bool Application::KeyDown(Form& form, int keyCode)
 
 bool Application::KeyPress(Form& form, int keyAscii)
 {
-    if (!TakesInput(form))
+    if (!TakesInput(form) || !Admit({.kind = Input::Kind::KeyPress, .form = &form, .code = keyAscii}))
         return false;
     return Run([&] {
         int code = keyAscii;
@@ -208,17 +221,22 @@ bool Application::KeyPress(Form& form, int keyAscii)
     });
 }
 
+// Each of the two is admitted on its own, as KeyDown and KeyPress are.
 bool Application::Keystroke(Form& form, std::optional<int> keyCode, std::optional<int> keyAscii)
 {
     if (!TakesInput(form))
         return false;
+    const bool down = keyCode && Admit({.kind = Input::Kind::KeyDown, .form = &form, .code = *keyCode});
+    if (!down && !keyAscii)
+        return false;
     return Run([&] {
-        if (keyCode) {
+        if (down) {
             int code = *keyCode;
             form.Form_KeyDown(code, 0);
         }
         // The key's handler may have unloaded the window.
-        if (keyAscii && TakesInput(form)) {
+        if (keyAscii && TakesInput(form) &&
+            Admit({.kind = Input::Kind::KeyPress, .form = &form, .code = *keyAscii})) {
             int code = *keyAscii;
             form.Form_KeyPress(code);
         }
@@ -227,21 +245,22 @@ bool Application::Keystroke(Form& form, std::optional<int> keyCode, std::optiona
 
 bool Application::MouseMove(Form& form, Single x, Single y)
 {
-    if (!TakesInput(form))
+    if (!TakesInput(form) || !Admit({.kind = Input::Kind::MouseMove, .form = &form, .x = x, .y = y}))
         return false;
     return Run([&] { form.Form_MouseMove(0, 0, x, y); });
 }
 
 bool Application::Click(Form& form)
 {
-    if (!TakesInput(form))
+    if (!TakesInput(form) || !Admit({.kind = Input::Kind::Click, .form = &form}))
         return false;
     return Run([&] { form.Form_Click(); });
 }
 
 bool Application::ChooseMenu(Form& form, MenuItem& item)
 {
-    if (!TakesInput(form) || !item.Enabled || !item.Visible)
+    if (!TakesInput(form) || !item.Enabled || !item.Visible ||
+        !Admit({.kind = Input::Kind::Menu, .form = &form, .name = item.Name}))
         return false;
     return Run([&] {
         if (item.Click)
@@ -252,7 +271,8 @@ bool Application::ChooseMenu(Form& form, MenuItem& item)
 bool Application::PressButton(CommandButton& button)
 {
     Form* form = button.OwnerForm();
-    if (!form || !TakesInput(*form) || !button.Showing() || !button.Enabled())
+    if (!form || !TakesInput(*form) || !button.Showing() || !button.Enabled() ||
+        !Admit({.kind = Input::Kind::Button, .form = form, .name = button.Name()}))
         return false;
     return Run([&] {
         if (button.Click)
@@ -263,7 +283,8 @@ bool Application::PressButton(CommandButton& button)
 bool Application::Type(TextBox& textBox, const std::string& text)
 {
     Form* form = textBox.OwnerForm();
-    if (!form || !TakesInput(*form) || !textBox.Showing())
+    if (!form || !TakesInput(*form) || !textBox.Showing() ||
+        !Admit({.kind = Input::Kind::Type, .form = form, .text = text}))
         return false;
     return Run([&] {
         textBox.Text(textBox.MaxLength() > 0 ? Utf8Prefix(text, textBox.MaxLength()) : text);
@@ -272,17 +293,29 @@ bool Application::Type(TextBox& textBox, const std::string& text)
 
 bool Application::Close(Form& form)
 {
-    if (!TakesInput(form, true))
+    if (!TakesInput(form, true) || !Admit({.kind = Input::Kind::Close, .form = &form}))
         return false;
     return Run([&] { Unload(form); });
 }
 
 bool Application::Resize(Form& form, Single clientWidth, Single clientHeight)
 {
-    if (!TakesInput(form, true))
+    if (!TakesInput(form, true) ||
+        !Admit({.kind = Input::Kind::Resize, .form = &form, .x = clientWidth, .y = clientHeight}))
         return false;
     return Run([&] {
         form.SetClientSize(clientWidth, clientHeight);
+        form.Form_Resize();
+    });
+}
+
+bool Application::Reframe(Form& form, Single frameWidth, Single frameHeight)
+{
+    if (!TakesInput(form, true) ||
+        !Admit({.kind = Input::Kind::Frame, .form = &form, .x = frameWidth, .y = frameHeight}))
+        return false;
+    return Run([&] {
+        form.SetFrameSize(frameWidth, frameHeight);
         form.Form_Resize();
     });
 }
@@ -291,16 +324,6 @@ void Application::Framed(Form& form, Single frameWidth, Single frameHeight)
 {
     if (form.loaded_)
         form.SetFrameSize(frameWidth, frameHeight);
-}
-
-bool Application::Reframe(Form& form, Single frameWidth, Single frameHeight)
-{
-    if (!TakesInput(form, true))
-        return false;
-    return Run([&] {
-        form.SetFrameSize(frameWidth, frameHeight);
-        form.Form_Resize();
-    });
 }
 
 bool Application::TimerTick(Timer& timer)

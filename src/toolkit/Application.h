@@ -1,15 +1,18 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/Face.h"
 #include "toolkit/Font.h"
+#include "toolkit/Input.h"
 #include "toolkit/Picture.h"
 #include "toolkit/RuntimeError.h"
 
@@ -27,12 +30,14 @@ struct MenuItem;
 // procedure traps ends the program there. It is the only part of the
 // program that talks to the face: what the controls change is handed to
 // the face once at the end of each entry point, and before the program
-// waits in a modal window, a message box or a pause.
+// shows a window or waits in a modal window, a message box or a pause.
 class Application {
 public:
-    explicit Application(tk::Face& face, std::string title = "Kavrel");
-    // The program's title, the default title of its message boxes.
+    explicit Application(tk::Face& face);
+    // The program's title, the default title of its message boxes; the
+    // program sets it.
     const std::string& Title() const { return title_; }
+    void Title(std::string value) { title_ = std::move(value); }
     // The application folder, without a trailing separator; empty when it
     // cannot be known.
     std::string Path() const;
@@ -72,9 +77,15 @@ public:
     Form* ActiveForm() const;
     const std::vector<Form*>& ModalStack() const { return modalStack_; }
 
+    // Who sees the inputs taken, for a recording; null for nobody.
+    void Observe(InputObserver* observer) { observer_ = observer; }
+    // Which inputs are let through beyond what a person could deliver (a
+    // script playing the game keeps the player's input out); empty for all.
+    void Gate(std::function<bool(const Input&)> admits) { gate_ = std::move(admits); }
+
     // Entry points. Each returns false, changing nothing, when a person could
     // not deliver the input now (a window blocked by a modal one, a hidden or
-    // disabled button, the program ended).
+    // disabled button, the program ended) or the gate keeps it out.
     void Start(Form& mainForm);
     bool KeyDown(Form& form, int keyCode);
     bool KeyPress(Form& form, int keyAscii);
@@ -88,13 +99,12 @@ public:
     bool Type(TextBox& textBox, const std::string& text);
     bool Close(Form& form);
     bool Resize(Form& form, Single clientWidth, Single clientHeight);
-    // The face reports the frame it puts around the window's client area,
-    // menu bar included. No handler runs; it is taken whenever the window
-    // is loaded.
-    void Framed(Form& form, Single frameWidth, Single frameHeight);
     // The window manager gives the window another frame: the outer size
     // follows while the client area stays, and the resize handler runs.
     bool Reframe(Form& form, Single frameWidth, Single frameHeight);
+    // The face reports the frame a window is created with, menu bar
+    // included, before its load handler runs. No handler runs.
+    void Framed(Form& form, Single frameWidth, Single frameHeight);
     bool TimerTick(Timer& timer);
 
     // Called by ~Form.
@@ -106,6 +116,8 @@ private:
     bool TakesInput(const Form& form, bool duringWait = false) const;
     template <class Handler>
     bool Run(Handler&& handler);
+    // Whether the gate lets the input through; the observer sees it if so.
+    bool Admit(const Input& input);
 
     tk::Face& face_;
     std::string title_;
@@ -116,6 +128,8 @@ private:
     std::vector<Form*> modalStack_;
     bool ended_ = false;
     int waiting_ = 0;
+    InputObserver* observer_ = nullptr;
+    std::function<bool(const Input&)> gate_;
 };
 
 }  // namespace tk

@@ -127,6 +127,18 @@ bool ChildWidgets::PressDefault()
     return false;
 }
 
+QPushButton* ChildWidgets::Button(const CommandButton& button) const
+{
+    auto found = std::ranges::find(buttons_, &button, &ButtonEntry::control);
+    return found == buttons_.end() ? nullptr : found->widget;
+}
+
+QLineEdit* ChildWidgets::Edit(const TextBox& textBox) const
+{
+    auto found = std::ranges::find(edits_, &textBox, &EditEntry::control);
+    return found == edits_.end() ? nullptr : found->widget;
+}
+
 // Places the widget on the client area, cut to the panels it stands in.
 void ChildWidgets::Place(QWidget& widget, const Control& control, std::optional<Placement>& placed)
 {

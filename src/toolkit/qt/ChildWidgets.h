@@ -46,6 +46,9 @@ public:
     // the focus is; false when it has none showing.
     bool PressDefault();
 
+    QPushButton* Button(const CommandButton& button) const;
+    QLineEdit* Edit(const TextBox& textBox) const;
+
 private:
     // Where a widget stands: its rectangle on the client area, the part of
     // it its panels leave showing, and whether it shows at all.

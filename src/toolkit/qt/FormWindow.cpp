@@ -25,7 +25,7 @@ FormWindow::FormWindow(Application& app, Form& form)
 {
     setObjectName(ToQString(form.Name()));
     setCentralWidget(canvas_);
-    canvas_->Resized = [this] { ClientResized(); };
+    canvas_->Resized = [this] { DeliverGeometry(true); };
     // A fixed window offers only its close box.
     if (!form.Sizable)
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -178,22 +178,21 @@ void FormWindow::closeEvent(QCloseEvent* event)
 void FormWindow::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    if (UpdateFrameSize() && isVisible())
-        DeliverResize();
+    if (isVisible())
+        DeliverGeometry();
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (UpdateFrameSize() && isVisible())
-        DeliverResize();
+    if (isVisible())
+        DeliverGeometry();
 }
 
 void FormWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (UpdateFrameSize())
-        DeliverResize();
+    DeliverGeometry();
 }
 
 // On X11 the window manager announces the border it gives a window in a
@@ -204,8 +203,8 @@ bool FormWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr
     if (eventType == "xcb_generic_event_t" &&
         (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7F) == XCB_PROPERTY_NOTIFY)
         QTimer::singleShot(0, this, [this] {
-            if (UpdateFrameSize() && isVisible())
-                DeliverResize();
+            if (isVisible())
+                DeliverGeometry();
         });
     return QMainWindow::nativeEvent(eventType, message, result);
 }
@@ -224,54 +223,53 @@ void FormWindow::CentreOn(const QWidget& owner)
 
 // The border is asked of the windowing system each time: the widget's own
 // copy is refreshed only on moves and resizes.
-bool FormWindow::UpdateFrameSize()
+QSize FormWindow::MeasuredFrame() const
 {
-    if (!form_)
-        return false;
     const QMargins border = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    // A window centred on its owner is centred again once its own frame is
-    // known, as the owner's border may not be the one it got.
+    return size() - canvas_->size() + QSize(border.left() + border.right(), border.top() + border.bottom());
+}
+
+// A window centred on its owner is centred again once its own frame is
+// known, as the owner's border may not be the one it got.
+void FormWindow::CentreOnceFramed()
+{
+    const QMargins border = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     if (centreOn_ && isVisible() && !border.isNull()) {
         const QPointer<const QWidget> owner = std::exchange(centreOn_, nullptr);
         if (owner)
             CentreOn(*owner);
     }
-    const QSize frame = size() - canvas_->size() +
-                        QSize(border.left() + border.right(), border.top() + border.bottom());
-    const Single width = ToTwips(frame.width());
-    const Single height = ToTwips(frame.height());
-    if (width == form_->FrameWidth() && height == form_->FrameHeight())
-        return false;
-    app_.Framed(*form_, width, height);
-    return true;
 }
 
-// The frame is brought up to date first: the resize handler reads the outer
-// size.
-void FormWindow::ClientResized()
-{
-    UpdateFrameSize();
-    DeliverResize();
-}
-
-// The core refuses a resize while a modal window blocks this one; it is kept
-// for when that window has gone.
-void FormWindow::DeliverResize()
+// The frame goes first: the resize handler reads the outer size. A new frame
+// runs the resize handler itself.
+void FormWindow::DeliverGeometry(bool clientResized)
 {
     if (!form_)
         return;
-    const bool delivered = app_.Resize(*form_, ToTwips(canvas_->width()), ToTwips(canvas_->height()));
-    resizePending_ = !delivered && form_ && form_->Loaded() && !app_.Ended();
+    CentreOnceFramed();
+    const QSize frame = MeasuredFrame();
+    const Single frameWidth = ToTwips(frame.width());
+    const Single frameHeight = ToTwips(frame.height());
+    bool delivered = true;
+    if (frameWidth != form_->FrameWidth() || frameHeight != form_->FrameHeight())
+        delivered = app_.Reframe(*form_, frameWidth, frameHeight);
+    const Single clientWidth = ToTwips(canvas_->width());
+    const Single clientHeight = ToTwips(canvas_->height());
+    if (delivered && form_ &&
+        (clientResized || clientWidth != form_->ScaleWidth() || clientHeight != form_->ScaleHeight()))
+        delivered = app_.Resize(*form_, clientWidth, clientHeight);
+    geometryPending_ = !delivered && form_ && form_->Loaded() && !app_.Ended();
 }
 
-void FormWindow::DeliverPendingResize()
+void FormWindow::DeliverPendingGeometry()
 {
-    if (!resizePending_)
+    if (!geometryPending_)
         return;
     // The handler that closed the modal window is still running.
     QTimer::singleShot(0, this, [this] {
-        if (resizePending_)
-            DeliverResize();
+        if (geometryPending_)
+            DeliverGeometry(true);
     });
 }
 

@@ -13,15 +13,35 @@
 #include "toolkit/qt/Convert.h"
 #include "toolkit/qt/FormWindow.h"
 #include "toolkit/qt/MessageBoxes.h"
+#include "toolkit/qt/TimingLog.h"
 
 namespace tk::qt {
 
 QtFace::QtFace()
-    : timers_([this](Timer& timer) {
-          if (app_)
+    : clock_(
+          [this](Timer& timer) {
+              NoteTimerTick(timer.Name());
               app_->TimerTick(timer);
-      })
+          },
+          [this] { return !app_ || app_->Ended(); }),
+      pacer_(clock_)
 {
+}
+
+void QtFace::StartFrame(Single width, Single height)
+{
+    startFrame_ = {width, height};
+}
+
+void QtFace::AcknowledgeMessageBoxes(std::optional<std::chrono::milliseconds> time)
+{
+    acknowledgeAfter_ = time;
+}
+
+void QtFace::DeliverWindowGeometry()
+{
+    for (auto& [form, window] : windows_)
+        window->DeliverGeometry();
 }
 
 QtFace::~QtFace()
@@ -52,6 +72,8 @@ void QtFace::FormLoaded(Form& form)
 {
     if (!windows_.contains(&form))
         windows_.emplace(&form, new FormWindow(*app_, form));
+    if (startFrame_ && &form == app_->MainForm())
+        app_->Framed(form, startFrame_->first, startFrame_->second);
 }
 
 void QtFace::FormShown(Form& form)
@@ -62,7 +84,8 @@ void QtFace::FormShown(Form& form)
 
 void QtFace::FormUnloaded(Form& form)
 {
-    timers_.Forget(form);
+    clock_.Forget(form);
+    pacer_.Reschedule();
     if (FormWindow* window = Window(form)) {
         windows_.erase(&form);
         Discard(*window);
@@ -72,7 +95,7 @@ void QtFace::FormUnloaded(Form& form)
             loop->exit();
     }
     for (auto& [other, window] : windows_)
-        window->DeliverPendingResize();
+        window->DeliverPendingGeometry();
 }
 
 // The window may be the one whose event is being handled right now, so it
@@ -88,14 +111,19 @@ void QtFace::RunModal(Form& form)
 {
     QEventLoop loop;
     modalLoops_.emplace_back(&form, &loop);
+    pacer_.Nest();
     while (form.Loaded() && !app_->Ended())
         loop.exec();
+    pacer_.Unnest();
     std::erase(modalLoops_, std::pair<const Form*, QEventLoop*>(&form, &loop));
 }
 
+// The handler waits for the box: no time passes for the program.
 void QtFace::MessageBox(const MessageBoxRequest& request)
 {
-    ShowMessageBox(ActiveWindow(), request);
+    pacer_.Hold();
+    ShowMessageBox(ActiveWindow(), request, acknowledgeAfter_);
+    pacer_.Release();
 }
 
 void QtFace::PlaySound(const std::string& path)
@@ -146,27 +174,36 @@ protected:
 
 }  // namespace
 
+// The handler waits in real time; the program's clock stands still.
 void QtFace::Pause(std::chrono::milliseconds time)
 {
     InputHold hold;
+    pacer_.Hold();
     QEventLoop loop;
     QTimer::singleShot(time, &loop, &QEventLoop::quit);
     loop.exec();
+    pacer_.Release();
 }
 
 void QtFace::Sync(Form& form, const std::vector<ControlChange>& changes)
 {
+    bool timers = false;
     for (const ControlChange& change : changes) {
-        if (Has(change.what, Change::Timer))
-            timers_.Update(static_cast<Timer&>(*change.control));
+        if (Has(change.what, Change::Timer)) {
+            clock_.Update(static_cast<Timer&>(*change.control));
+            timers = true;
+        }
     }
+    if (timers)
+        pacer_.Reschedule();
     if (FormWindow* window = Window(form))
         window->Sync(changes);
 }
 
 void QtFace::ProgramEnded()
 {
-    timers_.StopAll();
+    clock_.StopAll();
+    pacer_.Stop();
     for (auto& [form, window] : windows_)
         Discard(*window);
     windows_.clear();
@@ -177,7 +214,9 @@ void QtFace::ProgramEnded()
 
 void QtFace::ReportRuntimeError(const RuntimeError& error)
 {
-    ShowRuntimeError(ActiveWindow(), app_->Title(), error);
+    pacer_.Hold();
+    ShowRuntimeError(ActiveWindow(), app_->Title(), error, acknowledgeAfter_);
+    pacer_.Release();
 }
 
 Single QtFace::TextWidth(const Font& font, const std::string& text)

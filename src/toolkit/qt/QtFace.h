@@ -1,12 +1,15 @@
 #pragma once
 
+#include <chrono>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "toolkit/Face.h"
+#include "toolkit/VirtualClock.h"
+#include "toolkit/qt/Pacer.h"
 #include "toolkit/qt/SoundPlayer.h"
-#include "toolkit/qt/TimerBank.h"
 
 class QEventLoop;
 class QWidget;
@@ -19,9 +22,10 @@ namespace tk::qt {
 
 class FormWindow;
 
-// The Qt face: a real window for every loaded Form, a precise QTimer for
-// every window timer, Qt message boxes and sound effects. Input reaches the
-// program only through the Application's entry points. Needs a QApplication.
+// The Qt face: a real window for every loaded Form, the window timers on
+// the virtual clock paced by real time, Qt message boxes and sound effects.
+// Input reaches the program only through the Application's entry points, at
+// the clock's time. Needs a QApplication.
 class QtFace : public Face {
 public:
     QtFace();
@@ -33,6 +37,20 @@ public:
 
     // The window of a loaded Form, or null.
     FormWindow* Window(const Form& form) const;
+
+    // The program's time, and what moves it.
+    const VirtualClock& Clock() const { return clock_; }
+    Pacer& Pacing() { return pacer_; }
+    // The frame the main window is created with, in place of the one its
+    // window has before the window manager frames it; given before the
+    // program starts.
+    void StartFrame(Single width, Single height);
+    // Message boxes close themselves with their OK button after `time`, as
+    // a script plays them; nothing for the player to close them.
+    void AcknowledgeMessageBoxes(std::optional<std::chrono::milliseconds> time);
+    // Each window delivers the size and frame its window manager gave it, if
+    // the program does not have them yet (as when a script set others).
+    void DeliverWindowGeometry();
 
     // Face
     std::string ApplicationFolder() const override;
@@ -60,7 +78,10 @@ private:
     Application* app_ = nullptr;
     std::map<const Form*, FormWindow*> windows_;
     std::vector<std::pair<const Form*, QEventLoop*>> modalLoops_;
-    TimerBank timers_;
+    VirtualClock clock_;
+    Pacer pacer_;
+    std::optional<std::pair<Single, Single>> startFrame_;
+    std::optional<std::chrono::milliseconds> acknowledgeAfter_;
     SoundPlayer sounds_;
 };
 
