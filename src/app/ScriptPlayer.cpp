@@ -38,6 +38,8 @@ ScriptPlayer::ScriptPlayer(std::vector<Command> script, std::optional<double> sp
     if (!script_.empty() && script_.front().verb == Verb::Frame) {
         face_.StartFrame(Twips(script_.front().width), Twips(script_.front().height));
         next_ = 1;
+    } else {
+        host_.StartFrame(Twips(replay::StartFrameWidth), Twips(replay::StartFrameHeight));
     }
     program_.game.App().Gate([this](const tk::Input& input) { return Admits(input); });
     face_.Pacing().SetSpeed(speed);

@@ -8,6 +8,10 @@ namespace replay {
 
 namespace {
 
+static_assert(StartFrameWidth == tk::headless::HeadlessHost::FrameWidth &&
+                  StartFrameHeight == tk::headless::HeadlessHost::FrameHeight,
+              "a script starts with the headless face's frame");
+
 // The trace could not be written: nothing more is run.
 struct TraceLost {};
 

@@ -141,6 +141,9 @@ void Pacer::Tick()
     clock_.Advance(*next - clock_.Now());
     if (AtStop)
         AtStop();
+    // As fast as the machine can, every stop is painted before the next.
+    if (!speed_ && PaintNow)
+        PaintNow();
     Reschedule();
 }
 

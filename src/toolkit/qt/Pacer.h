@@ -34,6 +34,8 @@ public:
     void StopAt(std::optional<std::int64_t> time);
     // Runs at every stop, once the clock has reached it.
     std::function<void()> AtStop;
+    // Paints the windows at once: at every stop, as fast as the machine can.
+    std::function<void()> PaintNow;
 
     void Hold();
     void Release();

@@ -11,6 +11,7 @@
 #include "toolkit/SystemFolders.h"
 #include "toolkit/Timer.h"
 #include "toolkit/qt/Convert.h"
+#include "toolkit/qt/FormCanvas.h"
 #include "toolkit/qt/FormWindow.h"
 #include "toolkit/qt/MessageBoxes.h"
 #include "toolkit/qt/TimingLog.h"
@@ -26,6 +27,12 @@ QtFace::QtFace()
           [this] { return !app_ || app_->Ended(); }),
       pacer_(clock_)
 {
+    pacer_.PaintNow = [this] {
+        for (auto& [form, window] : windows_) {
+            if (window->isVisible())
+                window->Canvas().repaint();
+        }
+    };
 }
 
 void QtFace::StartFrame(Single width, Single height)
