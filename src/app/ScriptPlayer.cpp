@@ -39,7 +39,7 @@ ScriptPlayer::ScriptPlayer(std::vector<Command> script, std::optional<double> sp
         face_.StartFrame(Twips(script_.front().width), Twips(script_.front().height));
         next_ = 1;
     } else {
-        host_.StartFrame(Twips(replay::StartFrameWidth), Twips(replay::StartFrameHeight));
+        face_.StartFrame(Twips(replay::StartFrameWidth), Twips(replay::StartFrameHeight));
     }
     program_.game.App().Gate([this](const tk::Input& input) { return Admits(input); });
     face_.Pacing().SetSpeed(speed);
