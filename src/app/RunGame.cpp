@@ -9,7 +9,7 @@
 #include "game/Program.h"
 #include "replay/Recorder.h"
 #include "toolkit/Application.h"
-#include "toolkit/qt/QtHost.h"
+#include "toolkit/qt/QtFace.h"
 
 int RunGame(int argc, char* argv[], const std::function<void(Program&)>& started)
 {
@@ -31,19 +31,19 @@ int RunGame(int argc, char* argv[], Session session, const std::function<void(Pr
     // when Qt sees its last window go.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    tk::qt::QtHost host;
-    tk::Application app(host);
-    host.Attach(app);
+    tk::qt::QtFace face;
+    tk::Application app(face);
+    face.Attach(app);
     Program program(app);
     QApplication::setApplicationName(QString::fromStdString(app.Title()));
     std::unique_ptr<replay::Recorder> recorder;
     if (session.record) {
-        recorder = std::make_unique<replay::Recorder>(*session.record, program, [&host] { return host.Clock().Now(); });
+        recorder = std::make_unique<replay::Recorder>(*session.record, program, [&face] { return face.Clock().Now(); });
         app.Observe(recorder.get());
     }
     std::unique_ptr<ScriptPlayer> player;
     if (session.play) {
-        player = std::make_unique<ScriptPlayer>(std::move(session.script), session.speed, program, host);
+        player = std::make_unique<ScriptPlayer>(std::move(session.script), session.speed, program, face);
         // The recording holds the state the script has led to.
         if (recorder)
             player->Finished = [&recorder] { recorder->Checkpoint(); };

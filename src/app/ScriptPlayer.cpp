@@ -13,7 +13,7 @@
 #include "toolkit/qt/Convert.h"
 #include "toolkit/qt/FormCanvas.h"
 #include "toolkit/qt/FormWindow.h"
-#include "toolkit/qt/QtHost.h"
+#include "toolkit/qt/QtFace.h"
 
 namespace {
 
@@ -32,18 +32,18 @@ tk::Single Twips(std::uint32_t value)
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(std::vector<Command> script, std::optional<double> speed, Program& program,
-                           tk::qt::QtHost& host)
-    : script_(std::move(script)), program_(program), host_(host)
+                           tk::qt::QtFace& face)
+    : script_(std::move(script)), program_(program), face_(face)
 {
     if (!script_.empty() && script_.front().verb == Verb::Frame) {
-        host_.StartFrame(Twips(script_.front().width), Twips(script_.front().height));
+        face_.StartFrame(Twips(script_.front().width), Twips(script_.front().height));
         next_ = 1;
     } else {
-        host_.StartFrame(Twips(replay::StartFrameWidth), Twips(replay::StartFrameHeight));
+        face_.StartFrame(Twips(replay::StartFrameWidth), Twips(replay::StartFrameHeight));
     }
     program_.game.App().Gate([this](const tk::Input& input) { return Admits(input); });
-    host_.Pacing().SetSpeed(speed);
-    host_.AcknowledgeMessageBoxes(std::chrono::milliseconds(
+    face_.Pacing().SetSpeed(speed);
+    face_.AcknowledgeMessageBoxes(std::chrono::milliseconds(
         speed ? static_cast<std::int64_t>(MessageBoxSeconds * 1000 / *speed) : 0));
 }
 
@@ -53,8 +53,8 @@ void ScriptPlayer::Begin()
     delivering_ = true;
     game.App().Resize(game, game.ScaleWidth(), game.ScaleHeight());
     delivering_ = false;
-    host_.Pacing().AtStop = [this] { Pump(); };
-    host_.Pacing().StopAt(host_.Clock().Now());
+    face_.Pacing().AtStop = [this] { Pump(); };
+    face_.Pacing().StopAt(face_.Clock().Now());
 }
 
 bool ScriptPlayer::Admits(const tk::Input& input)
@@ -73,7 +73,7 @@ void ScriptPlayer::Pump()
 {
     if (finished_ || program_.game.App().Ended())
         return;
-    const std::int64_t now = host_.Clock().Now();
+    const std::int64_t now = face_.Clock().Now();
     if (advanceTo_ && now < *advanceTo_)
         return;
     advanceTo_.reset();
@@ -86,14 +86,14 @@ void ScriptPlayer::Pump()
             advanceTo_ = now > std::numeric_limits<std::int64_t>::max() - milliseconds
                              ? std::numeric_limits<std::int64_t>::max()
                              : now + milliseconds;
-            host_.Pacing().StopAt(advanceTo_);
+            face_.Pacing().StopAt(advanceTo_);
             return;
         }
         if (command.verb == Verb::Dump)
             continue;
         // The next line comes at the same time, once this one's handler
         // has run and the window has been painted.
-        host_.Pacing().StopAt(now);
+        face_.Pacing().StopAt(now);
         Deliver(command);
         return;
     }
@@ -128,7 +128,7 @@ void ScriptPlayer::Deliver(const Command& command)
         // The real window takes the size too, as far as its window manager
         // lets it; the game keeps the script's.
         if (app.Resize(game, Twips(command.width), Twips(command.height))) {
-            if (tk::qt::FormWindow* window = host_.Window(game))
+            if (tk::qt::FormWindow* window = face_.Window(game))
                 window->resize(window->size() - window->Canvas().size() +
                                QSize(tk::qt::ToPixels(Twips(command.width)), tk::qt::ToPixels(Twips(command.height))));
         }
@@ -145,7 +145,7 @@ void ScriptPlayer::Type(const std::string& text)
 {
     tk::Application& app = program_.game.App();
     auto* name = dynamic_cast<FrmName*>(app.ActiveForm());
-    tk::qt::FormWindow* window = name ? host_.Window(*name) : nullptr;
+    tk::qt::FormWindow* window = name ? face_.Window(*name) : nullptr;
     QLineEdit* edit = window ? window->Widgets().Edit(name->Text1) : nullptr;
     if (!edit)
         return;
@@ -171,7 +171,7 @@ void ScriptPlayer::PressButton(const std::string& name)
         button = &nameWindow->Command1, owner = nameWindow;
     else if (auto* scores = dynamic_cast<FrmScores*>(active))
         button = &scores->Command1, owner = scores;
-    tk::qt::FormWindow* window = button ? host_.Window(*owner) : nullptr;
+    tk::qt::FormWindow* window = button ? face_.Window(*owner) : nullptr;
     if (QPushButton* widget = window ? window->Widgets().Button(*button) : nullptr)
         widget->click();
 }
@@ -179,11 +179,11 @@ void ScriptPlayer::PressButton(const std::string& name)
 void ScriptPlayer::Finish()
 {
     finished_ = true;
-    host_.Pacing().StopAt(std::nullopt);
+    face_.Pacing().StopAt(std::nullopt);
     if (Finished)
         Finished();
     program_.game.App().Gate({});
-    host_.AcknowledgeMessageBoxes(std::nullopt);
-    host_.Pacing().SetSpeed(1.0);
-    host_.DeliverWindowGeometry();
+    face_.AcknowledgeMessageBoxes(std::nullopt);
+    face_.Pacing().SetSpeed(1.0);
+    face_.DeliverWindowGeometry();
 }

@@ -12,7 +12,7 @@
 class Program;
 
 namespace tk::qt {
-class QtHost;
+class QtFace;
 }
 
 // Plays a script in the real window, on the virtual clock paced by real
@@ -26,7 +26,7 @@ public:
     // painting every frame step. Set up before the program starts: a first
     // `frame` line is the frame the game window is created with.
     ScriptPlayer(std::vector<replay::Command> script, std::optional<double> speed, Program& program,
-                 tk::qt::QtHost& host);
+                 tk::qt::QtFace& face);
 
     // Once the program has started: the game sees its client size as a
     // script's start gives it, then the script plays.
@@ -48,7 +48,7 @@ private:
     std::vector<replay::Command> script_;
     std::size_t next_ = 0;
     Program& program_;
-    tk::qt::QtHost& host_;
+    tk::qt::QtFace& face_;
     std::optional<std::int64_t> advanceTo_;
     // An input of the script is on its way to the game: the first the gate
     // sees is let through.

@@ -39,8 +39,8 @@ FormWindow::FormWindow(Application& app, Form& form)
     widgets_ = std::make_unique<ChildWidgets>(app, form, *canvas_);
     // Until the window is mapped its frame is known only as far as the menu
     // bar; the windowing system's border follows once it is shown.
-    form.SetFrameSize(0, ToTwips(MenuBarHeight()));
-    Sync();
+    app_.Framed(form, 0, ToTwips(MenuBarHeight()));
+    ShowLook();
 }
 
 FormWindow::~FormWindow() = default;
@@ -57,7 +57,6 @@ void FormWindow::Open(const QWidget* owner, bool modal)
         activateWindow();
         return;
     }
-    Sync();
     setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     const QSize outer(ToPixels(form_->ScaleWidth()), ToPixels(form_->ScaleHeight()) + MenuBarHeight());
     if (form_->Sizable)
@@ -85,20 +84,33 @@ void FormWindow::Open(const QWidget* owner, bool modal)
         canvas_->setFocus();
 }
 
-void FormWindow::Sync()
+void FormWindow::Sync(const std::vector<ControlChange>& changes)
 {
     if (!form_)
         return;
-    if (shownCaption_ != form_->Caption) {
-        shownCaption_ = form_->Caption;
+    for (const ControlChange& change : changes) {
+        if (change.control == form_ && Has(change.what, Change::Look))
+            ShowLook();
+    }
+    menus_->Sync();
+    widgets_->Sync(changes);
+    if (!form_->Visible() && isVisible())
+        hide();
+    canvas_->Sync(changes);
+}
+
+void FormWindow::ShowLook()
+{
+    if (shownCaption_ != form_->Caption()) {
+        shownCaption_ = form_->Caption();
         setWindowTitle(ToQString(shownCaption_));
     }
-    if (!(shownIcon_ == form_->Icon)) {
-        shownIcon_ = form_->Icon;
+    if (!(shownIcon_ == form_->Icon())) {
+        shownIcon_ = form_->Icon();
         setWindowIcon(shownIcon_ ? QIcon(QPixmap::fromImage(ToQImage(shownIcon_.Pixels()))) : QIcon());
     }
-    if (shownPointer_ != form_->MousePointer) {
-        shownPointer_ = form_->MousePointer;
+    if (shownPointer_ != form_->MousePointer()) {
+        shownPointer_ = form_->MousePointer();
         // The custom pointer of the game is an invisible one; the menu bar
         // keeps the normal pointer.
         if (shownPointer_ == tk::MousePointer::Custom)
@@ -106,11 +118,6 @@ void FormWindow::Sync()
         else
             canvas_->unsetCursor();
     }
-    menus_->Sync();
-    widgets_->Sync();
-    if (!form_->Visible() && isVisible())
-        hide();
-    canvas_->Sync();
 }
 
 void FormWindow::Detach()
@@ -152,11 +159,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 void FormWindow::DeliverKey(const QKeyEvent& event)
 {
     const KeyStrokes strokes = TranslateKey(event.key(), event.modifiers(), event.text());
-    if (strokes.keyDown && form_)
-        app_.KeyDown(*form_, *strokes.keyDown);
-    // The key's handler may have unloaded the window.
-    if (strokes.keyPress && form_)
-        app_.KeyPress(*form_, *strokes.keyPress);
+    if (form_ && (strokes.keyDown || strokes.keyPress))
+        app_.Keystroke(*form_, strokes.keyDown, strokes.keyPress);
 }
 
 // The close box asks the core; the window goes only when the core unloads

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/Form.h"
 
@@ -26,18 +27,17 @@ public:
     FormWindow(Application& app, Form& form);
     ~FormWindow() override;
 
-    Form* TkForm() const { return form_; }
     FormCanvas& Canvas() const { return *canvas_; }
-    FormMenus& Menus() const { return *menus_; }
     ChildWidgets& Widgets() const { return *widgets_; }
+
 
     // Shows the window the first time at its design client size, at the
     // windowing system's place or centred on `owner`; a modal window blocks
     // every other window of the program.
     void Open(const QWidget* owner, bool modal);
-    // Brings title, icon, pointer, menus and widgets up to date with the core
-    // and schedules a repaint of what changed.
-    void Sync();
+    // Brings title, icon, pointer, menus and widgets up to date with the
+    // changes of the core and schedules a repaint of what they touched.
+    void Sync(const std::vector<ControlChange>& changes);
     // The form has been unloaded: from now on the window neither reads it
     // nor delivers anything to it.
     void Detach();
@@ -63,6 +63,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Title, icon and pointer.
+    void ShowLook();
     void DeliverKey(const QKeyEvent& event);
     // The frame around the client area: window manager's border and menu bar.
     QSize MeasuredFrame() const;

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "toolkit/Host.h"
+#include "toolkit/Face.h"
 #include "toolkit/RuntimeError.h"
 #include "toolkit/qt/Convert.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/Host.h"
+#include "toolkit/Face.h"
 #include "toolkit/VirtualClock.h"
 #include "toolkit/qt/Pacer.h"
 #include "toolkit/qt/SoundPlayer.h"
@@ -26,12 +26,12 @@ class FormWindow;
 // the virtual clock paced by real time, Qt message boxes and sound effects.
 // Input reaches the program only through the Application's entry points, at
 // the clock's time. Needs a QApplication.
-class QtHost : public Host {
+class QtFace : public Face {
 public:
-    QtHost();
-    ~QtHost() override;
-    QtHost(const QtHost&) = delete;
-    QtHost& operator=(const QtHost&) = delete;
+    QtFace();
+    ~QtFace() override;
+    QtFace(const QtFace&) = delete;
+    QtFace& operator=(const QtFace&) = delete;
 
     void Attach(Application& app) { app_ = &app; }
 
@@ -52,7 +52,7 @@ public:
     // the program does not have them yet (as when a script set others).
     void DeliverWindowGeometry();
 
-    // Host
+    // Face
     std::string ApplicationFolder() const override;
     std::string UserDataFolder() const override;
     void FormLoaded(Form& form) override;
@@ -60,10 +60,9 @@ public:
     void FormUnloaded(Form& form) override;
     void RunModal(Form& form) override;
     void MessageBox(const MessageBoxRequest& request) override;
-    void TimerChanged(Timer& timer) override;
     void PlaySound(const std::string& path) override;
     void Pause(std::chrono::milliseconds time) override;
-    void Refresh() override;
+    void Sync(Form& form, const std::vector<ControlChange>& changes) override;
     void ProgramEnded() override;
     void ReportRuntimeError(const RuntimeError& error) override;
     Single TextWidth(const Font& font, const std::string& text) override;

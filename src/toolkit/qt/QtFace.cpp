@@ -1,4 +1,4 @@
-#include "toolkit/qt/QtHost.h"
+#include "toolkit/qt/QtFace.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -18,7 +18,7 @@
 
 namespace tk::qt {
 
-QtHost::QtHost()
+QtFace::QtFace()
     : clock_(
           [this](Timer& timer) {
               NoteTimerTick(timer.Name());
@@ -35,29 +35,29 @@ QtHost::QtHost()
     };
 }
 
-void QtHost::StartFrame(Single width, Single height)
+void QtFace::StartFrame(Single width, Single height)
 {
     startFrame_ = {width, height};
 }
 
-void QtHost::AcknowledgeMessageBoxes(std::optional<std::chrono::milliseconds> time)
+void QtFace::AcknowledgeMessageBoxes(std::optional<std::chrono::milliseconds> time)
 {
     acknowledgeAfter_ = time;
 }
 
-void QtHost::DeliverWindowGeometry()
+void QtFace::DeliverWindowGeometry()
 {
     for (auto& [form, window] : windows_)
         window->DeliverGeometry();
 }
 
-QtHost::~QtHost()
+QtFace::~QtFace()
 {
     for (auto& [form, window] : windows_)
         delete window;
 }
 
-FormWindow* QtHost::Window(const Form& form) const
+FormWindow* QtFace::Window(const Form& form) const
 {
     auto found = windows_.find(&form);
     return found == windows_.end() ? nullptr : found->second;
@@ -65,34 +65,31 @@ FormWindow* QtHost::Window(const Form& form) const
 
 // Taken from the system as bytes: Qt's own answer goes through text and is
 // empty for a folder whose name is not valid UTF-8.
-std::string QtHost::ApplicationFolder() const
+std::string QtFace::ApplicationFolder() const
 {
     return ProgramFolder();
 }
 
-std::string QtHost::UserDataFolder() const
+std::string QtFace::UserDataFolder() const
 {
     return tk::UserDataFolder();
 }
 
-void QtHost::FormLoaded(Form& form)
+void QtFace::FormLoaded(Form& form)
 {
     if (!windows_.contains(&form))
         windows_.emplace(&form, new FormWindow(*app_, form));
     if (startFrame_ && &form == app_->MainForm())
-        form.SetFrameSize(startFrame_->first, startFrame_->second);
-    for (Timer* timer : form.Timers)
-        clock_.Update(*timer);
-    pacer_.Reschedule();
+        app_->Framed(form, startFrame_->first, startFrame_->second);
 }
 
-void QtHost::FormShown(Form& form)
+void QtFace::FormShown(Form& form)
 {
     if (FormWindow* window = Window(form))
         window->Open(OwnerOf(form), std::ranges::find(app_->ModalStack(), &form) != app_->ModalStack().end());
 }
 
-void QtHost::FormUnloaded(Form& form)
+void QtFace::FormUnloaded(Form& form)
 {
     clock_.Forget(form);
     pacer_.Reschedule();
@@ -110,14 +107,14 @@ void QtHost::FormUnloaded(Form& form)
 
 // The window may be the one whose event is being handled right now, so it
 // goes once control is back in the event loop.
-void QtHost::Discard(FormWindow& window)
+void QtFace::Discard(FormWindow& window)
 {
     window.Detach();
     window.hide();
     window.deleteLater();
 }
 
-void QtHost::RunModal(Form& form)
+void QtFace::RunModal(Form& form)
 {
     QEventLoop loop;
     modalLoops_.emplace_back(&form, &loop);
@@ -129,20 +126,14 @@ void QtHost::RunModal(Form& form)
 }
 
 // The handler waits for the box: no time passes for the program.
-void QtHost::MessageBox(const MessageBoxRequest& request)
+void QtFace::MessageBox(const MessageBoxRequest& request)
 {
     pacer_.Hold();
     ShowMessageBox(ActiveWindow(), request, acknowledgeAfter_);
     pacer_.Release();
 }
 
-void QtHost::TimerChanged(Timer& timer)
-{
-    clock_.Update(timer);
-    pacer_.Reschedule();
-}
-
-void QtHost::PlaySound(const std::string& path)
+void QtFace::PlaySound(const std::string& path)
 {
     sounds_.Play(path);
 }
@@ -191,7 +182,7 @@ protected:
 }  // namespace
 
 // The handler waits in real time; the program's clock stands still.
-void QtHost::Pause(std::chrono::milliseconds time)
+void QtFace::Pause(std::chrono::milliseconds time)
 {
     InputHold hold;
     pacer_.Hold();
@@ -201,13 +192,22 @@ void QtHost::Pause(std::chrono::milliseconds time)
     pacer_.Release();
 }
 
-void QtHost::Refresh()
+void QtFace::Sync(Form& form, const std::vector<ControlChange>& changes)
 {
-    for (auto& [form, window] : windows_)
-        window->Sync();
+    bool timers = false;
+    for (const ControlChange& change : changes) {
+        if (Has(change.what, Change::Timer)) {
+            clock_.Update(static_cast<Timer&>(*change.control));
+            timers = true;
+        }
+    }
+    if (timers)
+        pacer_.Reschedule();
+    if (FormWindow* window = Window(form))
+        window->Sync(changes);
 }
 
-void QtHost::ProgramEnded()
+void QtFace::ProgramEnded()
 {
     clock_.StopAll();
     pacer_.Stop();
@@ -219,26 +219,26 @@ void QtHost::ProgramEnded()
     QCoreApplication::exit(0);
 }
 
-void QtHost::ReportRuntimeError(const RuntimeError& error)
+void QtFace::ReportRuntimeError(const RuntimeError& error)
 {
     pacer_.Hold();
     ShowRuntimeError(ActiveWindow(), app_->Title(), error, acknowledgeAfter_);
     pacer_.Release();
 }
 
-Single QtHost::TextWidth(const Font& font, const std::string& text)
+Single QtFace::TextWidth(const Font& font, const std::string& text)
 {
     return ToTwips(QFontMetricsF(ToQFont(font)).horizontalAdvance(ToQString(text)));
 }
 
-QWidget* QtHost::ActiveWindow() const
+QWidget* QtFace::ActiveWindow() const
 {
     const Form* active = app_ ? app_->ActiveForm() : nullptr;
     FormWindow* window = active ? Window(*active) : nullptr;
     return window && window->isVisible() ? window : nullptr;
 }
 
-const QWidget* QtHost::OwnerOf(const Form& form) const
+const QWidget* QtFace::OwnerOf(const Form& form) const
 {
     const auto& stack = app_->ModalStack();
     auto found = std::ranges::find(stack, &form);
