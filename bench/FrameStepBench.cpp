@@ -8,15 +8,15 @@
 
 #include "game/Program.h"
 #include "toolkit/Application.h"
-#include "toolkit/headless/HeadlessHost.h"
+#include "toolkit/headless/HeadlessFace.h"
 
 namespace {
 
 // A started game with a shot fired. Sounds and message boxes go nowhere.
 struct PlayingGame {
-    PlayingGame() : host(std::filesystem::temp_directory_path().string())
+    PlayingGame() : face(std::filesystem::temp_directory_path().string())
     {
-        host.Attach(app);
+        face.Attach(app);
         program.Start();
         Refire();
     }
@@ -41,8 +41,8 @@ struct PlayingGame {
         game.Form_Click();
     }
 
-    tk::headless::HeadlessHost host;
-    tk::Application app{host};
+    tk::headless::HeadlessFace face;
+    tk::Application app{face};
     Program program{app};
     frmGame& game = program.game;
 };

@@ -24,7 +24,7 @@ tk::Application& Prepared(tk::Application& app)
 
 Program::Program(tk::Application& app) : module(Prepared(app)), game(app, module) {}
 
-bool Program::Start()
+void Program::Start()
 {
-    return game.App().Start(game);
+    game.App().Start(game);
 }

@@ -199,4 +199,13 @@ std::optional<Command> ScriptReader::Next()
     return std::nullopt;
 }
 
+std::vector<Command> ReadScript(std::istream& in)
+{
+    ScriptReader reader(in);
+    std::vector<Command> commands;
+    while (std::optional<Command> command = reader.Next())
+        commands.push_back(std::move(*command));
+    return commands;
+}
+
 }  // namespace replay

@@ -55,7 +55,7 @@ void Window(Json& json, const frmGame& game)
         {"height", game.Height()},
         {"scaleWidth", game.ScaleWidth()},
         {"scaleHeight", game.ScaleHeight()},
-        {"pointer", game.MousePointer == tk::MousePointer::Custom ? "invisible" : "default"},
+        {"pointer", game.MousePointer() == tk::MousePointer::Custom ? "invisible" : "default"},
     };
     json["menu"] = {{"mnuMouse", game.mnuMouse.Checked}, {"mnukey", game.mnukey.Checked}};
 
@@ -75,7 +75,7 @@ void Window(Json& json, const frmGame& game)
     for (int index = 0; index < game.Lblstage.Count(); ++index)
         stageCaptions.push_back(game.Lblstage(index).Caption());
     json["labels"] = {
-        {"LblReady", {{"caption", game.LblReady.Caption()}, {"foreColor", game.LblReady.ForeColor}}},
+        {"LblReady", {{"caption", game.LblReady.Caption()}, {"foreColor", game.LblReady.ForeColor()}}},
         {"LblScore", {{"caption", game.LblScore.Caption()}}},
         {"Lblstage", stageCaptions},
     };
@@ -84,7 +84,7 @@ void Window(Json& json, const frmGame& game)
 
     Json buttons;
     for (const tk::CommandButton* button : {&game.CmdSave, &game.CmdReplay, &game.CmdExit})
-        buttons[button->Name()] = {{"visible", button->Visible()}, {"enabled", button->Enabled}};
+        buttons[button->Name()] = {{"visible", button->Visible()}, {"enabled", button->Enabled()}};
     json["buttons"] = buttons;
 }
 
@@ -95,12 +95,12 @@ Json Modal(const tk::Application& app)
     const tk::Form* top = app.ModalStack().back();
     Json json{{"form", top->Name()}};
     if (const auto* name = dynamic_cast<const FrmName*>(top)) {
-        json["text"] = name->Text1.Text;
+        json["text"] = name->Text1.Text();
     } else if (const auto* scores = dynamic_cast<const FrmScores*>(top)) {
         Json rows = Json::array();
         for (int k = 0; k < scores->Label2.Count(); ++k) {
             const tk::Label& row = scores->Label2(k);
-            rows.push_back({{"caption", row.Caption()}, {"foreColor", row.ForeColor}});
+            rows.push_back({{"caption", row.Caption()}, {"foreColor", row.ForeColor()}});
         }
         json["rows"] = rows;
         json["marker"] = {{"top", scores->Image1.Top()}, {"visible", scores->Image1.Visible()}};
