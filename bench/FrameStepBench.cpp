@@ -7,16 +7,17 @@
 #include <string>
 
 #include "game/Program.h"
+#include "game/Rules.h"
 #include "toolkit/Application.h"
-#include "toolkit/headless/HeadlessHost.h"
+#include "toolkit/headless/HeadlessFace.h"
 
 namespace {
 
 // A started game with a shot fired. Sounds and message boxes go nowhere.
 struct PlayingGame {
-    PlayingGame() : host(std::filesystem::temp_directory_path().string())
+    PlayingGame() : face(std::filesystem::temp_directory_path().string())
     {
-        host.Attach(app);
+        face.Attach(app);
         program.Start();
         Refire();
     }
@@ -27,7 +28,7 @@ struct PlayingGame {
     void KeepInPlay()
     {
         if (game.HitCount > 0) {
-            for (int i = 0; i <= 10; ++i)
+            for (int i = 0; i < rules::TargetCount; ++i)
                 game.Picture1(i).Visible(true);
             game.HitCount = 0;
         }
@@ -41,8 +42,8 @@ struct PlayingGame {
         game.Form_Click();
     }
 
-    tk::headless::HeadlessHost host;
-    tk::Application app{host};
+    tk::headless::HeadlessFace face;
+    tk::Application app{face};
     Program program{app};
     frmGame& game = program.game;
 };

@@ -1,13 +1,22 @@
 #include "app/RunGame.h"
 
 #include <QApplication>
+#include <iostream>
+#include <memory>
 
 #include "app/Display.h"
+#include "app/ScriptPlayer.h"
 #include "game/Program.h"
+#include "replay/Recorder.h"
 #include "toolkit/Application.h"
-#include "toolkit/qt/QtHost.h"
+#include "toolkit/qt/QtFace.h"
 
 int RunGame(int argc, char* argv[], const std::function<void(Program&)>& started)
+{
+    return RunGame(argc, argv, Session{}, started);
+}
+
+int RunGame(int argc, char* argv[], Session session, const std::function<void(Program&)>& started)
 {
     if (!FindDisplay())
         return 1;
@@ -22,17 +31,34 @@ int RunGame(int argc, char* argv[], const std::function<void(Program&)>& started
     // when Qt sees its last window go.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    tk::qt::QtHost host;
-    tk::Application app(host);
-    host.Attach(app);
-    QApplication::setApplicationName(QString::fromStdString(app.Title()));
-
+    tk::qt::QtFace face;
+    tk::Application app(face);
+    face.Attach(app);
     Program program(app);
+    QApplication::setApplicationName(QString::fromStdString(app.Title()));
+    std::unique_ptr<replay::Recorder> recorder;
+    if (session.record) {
+        recorder = std::make_unique<replay::Recorder>(*session.record, program, [&face] { return face.Clock().Now(); });
+        app.Observe(recorder.get());
+    }
+    std::unique_ptr<ScriptPlayer> player;
+    if (session.play) {
+        player = std::make_unique<ScriptPlayer>(std::move(session.script), session.speed, program, face);
+        // The recording holds the state the script has led to.
+        if (recorder)
+            player->Finished = [&recorder] { recorder->Checkpoint(); };
+    }
     program.Start();
+    int status = 0;
     // A run-time error may have ended the program before its loop ran.
-    if (app.Ended())
-        return 0;
-    if (started)
-        started(program);
-    return qapp.exec();
+    if (!app.Ended()) {
+        if (started)
+            started(program);
+        if (player)
+            player->Begin();
+        status = qapp.exec();
+    }
+    if (recorder && !recorder->Failure().empty())
+        std::cerr << "kavrel: " << session.recordName << ": " << recorder->Failure() << '\n';
+    return status;
 }

@@ -11,5 +11,5 @@ void Module1::PlaySoundEffect(tk::Byte Effect)
     // file of the root folder.
     if (Effect.value() >= SoundEffectFiles.size() || app_.Path().empty())
         return;
-    app_.Host().PlaySound(app_.Path() + "/" + std::string(SoundEffectFiles[Effect.value()]));
+    app_.PlaySound(app_.Path() + "/" + std::string(SoundEffectFiles[Effect.value()]));
 }

@@ -1,4 +1,5 @@
 #include "game/frmGame.h"
+
 #include "game/Rules.h"
 #include "toolkit/KeyCodes.h"
 
@@ -51,7 +52,7 @@ void frmGame::Form_Click()
     BulletPic.Top(Launcher.Top() - BulletPic.Height());
     module_.PlaySoundEffect(1);
     ShotFlying = true;
-    LblReady.ForeColor = BusyColor;
+    LblReady.ForeColor(BusyColor);
     LblReady.Caption("Busy");
 }
 

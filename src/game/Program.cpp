@@ -1,12 +1,20 @@
 #include "game/Program.h"
 
+#include <string>
+#include <string_view>
+
 #include "common/EmbeddedFiles.h"
 #include "toolkit/Application.h"
 
 namespace {
 
-tk::Application& WithResources(tk::Application& app)
+constexpr std::string_view ProgramTitle = "Kavrel";
+
+// The program's title and its bitmap resources, given to the application
+// before any window is made.
+tk::Application& Prepared(tk::Application& app)
 {
+    app.Title(std::string(ProgramTitle));
     app.RegisterBitmap(frmGameDesign::LauncherAtRest, kavrel::EmbeddedFile("launcher_101.bmp"));
     app.RegisterBitmap(frmGameDesign::LauncherFiring, kavrel::EmbeddedFile("launcher_102.bmp"));
     return app;
@@ -14,9 +22,9 @@ tk::Application& WithResources(tk::Application& app)
 
 }  // namespace
 
-Program::Program(tk::Application& app) : module(WithResources(app)), game(app, module) {}
+Program::Program(tk::Application& app) : module(Prepared(app)), game(app, module) {}
 
-bool Program::Start()
+void Program::Start()
 {
-    return game.App().Start(game);
+    game.App().Start(game);
 }

@@ -14,7 +14,7 @@ class Program {
 public:
     explicit Program(tk::Application& app);
 
-    bool Start();
+    void Start();
 
     Module1 module;
     frmGame game;

@@ -1,4 +1,5 @@
 #include "game/frmGame.h"
+
 #include "game/Rules.h"
 
 using rules::MissPenalty;
@@ -14,7 +15,7 @@ void frmGame::ResBullet(const tk::Integer& myPoint)
     BulletPic.Top(Launcher.Top() - BulletPic.Height());
     BulletPic.Left(Launcher.Width() / 2 + Launcher.Left());
     ShotFlying = false;
-    LblReady.ForeColor = ReadyColor;
+    LblReady.ForeColor(ReadyColor);
     LblReady.Caption("Ready");
     if (myPoint > 0)
         ShotsFired = ShotsFired - 1;

@@ -27,7 +27,7 @@ void frmGame::GameUp()
         Timer1.Enabled(false);
         return;
     }
-    MousePointer = tk::MousePointer::Default;
+    MousePointer(tk::MousePointer::Default);
     Timer1.Enabled(false);
     Timer2.Enabled(false);
     Lblstage(0).Caption("Game Finished");
@@ -47,14 +47,14 @@ void frmGame::CmdSave_Click()
         auto nameWindow = std::make_unique<FrmName>(App(), module_);
         App().ShowModal(*nameWindow);
     }
-    CmdSave.Enabled = false;
+    CmdSave.Enabled(false);
 }
 
 // A new game in the same window. Captions stay until play rewrites them and
 // the targets start from where they were hit.
 void frmGame::CmdReplay_Click()
 {
-    CmdSave.Enabled = true;
+    CmdSave.Enabled(true);
     HitCount = 0;
     InitNow();
     for (int Index = 0; Index < TargetCount; ++Index)

@@ -36,31 +36,30 @@ frmGame::frmGame(tk::Application& app, Module1& module) : tk::Form(app, "frmGame
 
 void frmGame::BuildDesign()
 {
-    Caption = std::string(design::Caption);
-    DesignClientSize(design::ClientWidth, design::ClientHeight);
-    BackColor = design::BackColor;
-    Icon = EmbeddedPicture(design::IconFile);
-    MouseIcon = EmbeddedPicture(design::PointerFile);
-    MousePointer = tk::MousePointer::Custom;
+    Caption(std::string(design::Caption));
+    SetClientSize(design::ClientWidth, design::ClientHeight);
+    BackColor(design::BackColor);
+    Icon(EmbeddedPicture(design::IconFile));
+    MouseIcon(EmbeddedPicture(design::PointerFile));
+    MousePointer(tk::MousePointer::Custom);
     KeyPreview = true;
 
     Add(Launcher);
     tk::Place(Launcher, design::Launcher);
     Launcher.AutoSize = true;
-    Launcher.Border = false;
+    Launcher.Border(false);
     Launcher.TabIndex = design::LauncherTabIndex;
 
     Add(Timer2);
     Timer2.Interval(design::Timer2Interval);
     Timer2.Enabled(design::Timer2Enabled);
     Timer2.Tick = [this] { Timer2_Timer(); };
-    Timers.push_back(&Timer2);
 
     Add(Frame1);
     tk::Place(Frame1, design::Frame1);
-    Frame1.Caption = std::string(design::Frame1Caption);
-    Frame1.BackColor = design::Black;
-    Frame1.Border = false;
+    Frame1.Caption(std::string(design::Frame1Caption));
+    Frame1.BackColor(design::Black);
+    Frame1.Border(false);
     Frame1.Visible(false);
     Frame1.TabIndex = design::Frame1TabIndex;
     for (auto [button, buttonDesign] : {std::pair{&CmdSave, &design::CmdSave}, std::pair{&CmdReplay, &design::CmdReplay},
@@ -77,15 +76,14 @@ void frmGame::BuildDesign()
     tk::Apply(Lblstage(0), design::Lblstage[0]);
     Frame1.Add(Shape1);
     tk::Place(Shape1, design::Shape1);
-    Shape1.BorderWidth = design::Shape1BorderWidth;
-    Shape1.BorderColor = design::Shape1BorderColor;
-    Shape1.BackColor = design::Shape1BackColor;
+    Shape1.BorderWidth(design::Shape1BorderWidth);
+    Shape1.BorderColor(design::Shape1BorderColor);
+    Shape1.BackColor(design::Shape1BackColor);
 
     Add(Timer1);
     Timer1.Interval(design::Timer1Interval);
     Timer1.Enabled(design::Timer1Enabled);
     Timer1.Tick = [this] { Timer1_Timer(); };
-    Timers.push_back(&Timer1);
 
     Add(Image1);
     tk::Place(Image1, design::Image1);

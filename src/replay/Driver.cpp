@@ -8,20 +8,24 @@ namespace replay {
 
 namespace {
 
+static_assert(StartFrameWidth == tk::headless::HeadlessFace::FrameWidth &&
+                  StartFrameHeight == tk::headless::HeadlessFace::FrameHeight,
+              "a script starts with the headless face's frame");
+
 // The trace could not be written: nothing more is run.
 struct TraceLost {};
 
 }  // namespace
 
 Driver::Driver(std::string appFolder, std::istream& script, std::ostream& trace)
-    : host_(std::move(appFolder)), app_(host_), program_(app_), reader_(script), trace_(trace)
+    : face_(std::move(appFolder)), app_(face_), program_(app_), reader_(script), trace_(trace)
 {
-    host_.Attach(app_);
-    host_.Pump = [this] { return Step(); };
-    host_.OnSound = [this](const std::string& path) { trace_.Sound(path); };
-    host_.OnMessageBox = [this](const tk::MessageBoxRequest& request) { trace_.MessageBox(request); };
-    host_.OnRuntimeError = [this](const tk::RuntimeError& error) { trace_.Error(error); };
-    host_.OnEnded = [this] { trace_.End(); };
+    face_.Attach(app_);
+    face_.Pump = [this] { return Step(); };
+    face_.OnSound = [this](const std::string& path) { trace_.Sound(path); };
+    face_.OnMessageBox = [this](const tk::MessageBoxRequest& request) { trace_.MessageBox(request); };
+    face_.OnRuntimeError = [this](const tk::RuntimeError& error) { trace_.Error(error); };
+    face_.OnEnded = [this] { trace_.End(); };
 }
 
 void Driver::Start()
@@ -40,7 +44,7 @@ void Driver::StartWithFirstCommand()
         throw;
     }
     if (first && first->verb == Verb::Frame)
-        host_.StartFrame(static_cast<tk::Single>(first->width), static_cast<tk::Single>(first->height));
+        face_.StartFrame(static_cast<tk::Single>(first->width), static_cast<tk::Single>(first->height));
     Start();
     if (first && first->verb != Verb::Frame && !app_.Ended()) {
         Execute(*first);
@@ -84,11 +88,11 @@ bool Driver::Step()
 void Driver::Execute(const Command& command)
 {
     if (command.verb == Verb::Dump) {
-        trace_.Write(Snapshot(program_, host_.Now()));
+        trace_.Write(Snapshot(program_, face_.Now()));
         return;
     }
     if (command.verb == Verb::Advance) {
-        host_.Advance(static_cast<std::int64_t>(command.milliseconds));
+        face_.Advance(static_cast<std::int64_t>(command.milliseconds));
         return;
     }
     if (!Deliver(command))
@@ -122,12 +126,10 @@ bool Driver::Deliver(const Command& command)
             return app_.Type(name->Text1, command.text);
         return false;
     case Verb::Button:
-        if (command.name == "CmdSave")
-            return app_.PressButton(game.CmdSave);
-        if (command.name == "CmdReplay")
-            return app_.PressButton(game.CmdReplay);
-        if (command.name == "CmdExit")
-            return app_.PressButton(game.CmdExit);
+        for (tk::CommandButton* button : {&game.CmdSave, &game.CmdReplay, &game.CmdExit}) {
+            if (button->Name() == command.name)
+                return app_.PressButton(*button);
+        }
         if (auto* name = dynamic_cast<FrmName*>(active))
             return app_.PressButton(name->Command1);
         if (auto* scores = dynamic_cast<FrmScores*>(active))

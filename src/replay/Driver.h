@@ -8,7 +8,7 @@
 #include "replay/ScriptReader.h"
 #include "replay/TraceWriter.h"
 #include "toolkit/Application.h"
-#include "toolkit/headless/HeadlessHost.h"
+#include "toolkit/headless/HeadlessFace.h"
 
 namespace replay {
 
@@ -29,6 +29,8 @@ public:
 
     // The running game, for a test to set its state up before the script.
     Program& Game() { return program_; }
+    // The virtual clock's time.
+    std::int64_t Now() const { return face_.Now(); }
 
 private:
     // Reads the script's first command and starts the game, with the frame
@@ -41,7 +43,7 @@ private:
     // Whether a person could deliver the command now; it has run if so.
     bool Deliver(const Command& command);
 
-    tk::headless::HeadlessHost host_;
+    tk::headless::HeadlessFace face_;
     tk::Application app_;
     Program program_;
     ScriptReader reader_;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "replay/Json.h"
+#include "toolkit/Utf8.h"
 
 namespace replay {
 
@@ -72,17 +72,6 @@ float Decimal(std::string_view verb, std::string_view argName, std::string_view 
     return value;
 }
 
-bool IsUtf8(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = Utf8SequenceLength(text.substr(i));
-        if (length == 0)
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 constexpr std::array<std::string_view, 4> MenuItems{"mnuMouse", "mnukey", "mnuHowToPlay", "mnuABT"};
 constexpr std::array<std::string_view, 4> Buttons{"CmdSave", "CmdReplay", "CmdExit", "Command1"};
 
@@ -138,7 +127,7 @@ std::optional<Command> ReadLine(std::string_view line)
     // The text of `type` is the rest of the line after the one separator.
     if (info->verb == Verb::Type) {
         command.text = std::string(rest.empty() ? rest : rest.substr(1));
-        if (!IsUtf8(command.text))
+        if (!tk::IsUtf8(command.text))
             Fail(word, "TEXT is not UTF-8");
         return command;
     }
@@ -208,6 +197,15 @@ std::optional<Command> ScriptReader::Next()
                           (reason != 0 ? std::string(" (") + std::strerror(reason) + ")" : std::string()));
     }
     return std::nullopt;
+}
+
+std::vector<Command> ReadScript(std::istream& in)
+{
+    ScriptReader reader(in);
+    std::vector<Command> commands;
+    while (std::optional<Command> command = reader.Next())
+        commands.push_back(std::move(*command));
+    return commands;
 }
 
 }  // namespace replay

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace replay {
 
@@ -13,6 +14,12 @@ namespace replay {
 inline constexpr std::uint64_t MaxMilliseconds = 2147483647;  // advance MS
 inline constexpr std::uint64_t MaxCode = 65535;               // keydown, keypress CODE
 inline constexpr std::uint64_t MaxSize = 2147483647;          // resize W H, frame FW FH
+
+// The frame of the game window at a script's start when its first command
+// gives no other: a 4-pixel border each side, a 23-pixel title bar and a
+// 20-pixel menu bar.
+inline constexpr std::uint32_t StartFrameWidth = 120;
+inline constexpr std::uint32_t StartFrameHeight = 765;
 
 enum class Verb { Advance, KeyDown, KeyPress, MouseMove, Click, Menu, Button, Type, Close, Resize, Frame, Dump };
 
@@ -53,5 +60,9 @@ private:
     std::istream& in_;
     std::uint64_t lineNumber_ = 0;
 };
+
+// Every command of a script, read to its end; throws ScriptError with
+// "line N: reason" for the first line that cannot be read.
+std::vector<Command> ReadScript(std::istream& in);
 
 }  // namespace replay

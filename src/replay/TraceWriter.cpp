@@ -11,9 +11,7 @@ namespace {
 
 Json Event(std::string_view name)
 {
-    Json event;
-    event.BeginObject().Key("event").String(name);
-    return event;
+    return Json{{"event", name}};
 }
 
 std::string_view IconName(tk::MsgBoxIcon icon)
@@ -35,7 +33,7 @@ void TraceWriter::Write(const Json& event)
     if (!failure_.empty())
         return;
     errno = 0;
-    out_ << event.Text() << '\n';
+    out_ << TraceText(event) << '\n';
     out_.flush();
     if (!out_) {
         const int reason = errno;
@@ -48,47 +46,41 @@ void TraceWriter::Sound(std::string_view path)
     const std::size_t slash = path.find_last_of('/');
     const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
     Json event = Event("sound");
-    event.Key("effect");
     std::size_t effect = 0;
     while (effect < SoundEffectFiles.size() && SoundEffectFiles[effect] != file)
         ++effect;
-    if (effect < SoundEffectFiles.size())
-        event.Integer(static_cast<std::int64_t>(effect));
-    else
-        event.Null();
-    event.Key("file").String(file).EndObject();
+    event["effect"] = effect < SoundEffectFiles.size() ? Json(effect) : Json(nullptr);
+    event["file"] = file;
     Write(event);
 }
 
 void TraceWriter::MessageBox(const tk::MessageBoxRequest& request)
 {
     Json event = Event("msgbox");
-    event.Key("title").String(request.Title);
-    event.Key("text").String(request.Prompt);
-    event.Key("icon").String(IconName(request.Icon)).EndObject();
+    event["title"] = request.Title;
+    event["text"] = request.Prompt;
+    event["icon"] = IconName(request.Icon);
     Write(event);
 }
 
 void TraceWriter::Ignored(std::string_view line)
 {
     Json event = Event("ignored");
-    event.Key("command").String(line).EndObject();
+    event["command"] = line;
     Write(event);
 }
 
 void TraceWriter::Error(const tk::RuntimeError& error)
 {
     Json event = Event("error");
-    event.Key("number").Integer(error.Number());
-    event.Key("text").String(error.Description()).EndObject();
+    event["number"] = error.Number();
+    event["text"] = error.Description();
     Write(event);
 }
 
 void TraceWriter::End()
 {
-    Json event = Event("end");
-    event.EndObject();
-    Write(event);
+    Write(Event("end"));
 }
 
 }  // namespace replay

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "replay/Json.h"
-#include "toolkit/Host.h"
+#include "toolkit/Face.h"
 #include "toolkit/RuntimeError.h"
 
 namespace replay {

@@ -7,9 +7,9 @@ namespace design = FrmScoresDesign;
 
 FrmScores::FrmScores(tk::Application& app) : tk::Form(app, "FrmScores")
 {
-    Caption = std::string(design::Caption);
-    DesignClientSize(design::ClientWidth, design::ClientHeight);
-    BackColor = design::BackColor;
+    Caption(std::string(design::Caption));
+    SetClientSize(design::ClientWidth, design::ClientHeight);
+    BackColor(design::BackColor);
     Sizable = false;
     StartUpPosition = tk::StartUpPosition::CenterOwner;
 
@@ -22,7 +22,7 @@ FrmScores::FrmScores(tk::Application& app) : tk::Form(app, "FrmScores")
 
     Add(Image1);
     tk::Place(Image1, design::Image1);
-    Image1.Picture = tk::Picture::Load(kavrel::EmbeddedFile(design::MarkerFile));
+    Image1.Picture(tk::Picture::Load(kavrel::EmbeddedFile(design::MarkerFile)));
 
     Add(Command1);
     tk::Apply(Command1, design::Command1);

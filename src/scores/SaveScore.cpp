@@ -25,7 +25,7 @@ void scores::SaveScore(Module1& shared, const std::string& Name)
     shared.PlayerName = Name;
     try {
         tk::Application& app = shared.App();
-        const scores::TableHome home = scores::FindTable(app.Path(), app.Host().UserDataFolder());
+        const scores::TableHome home = scores::FindTable(app.Path(), app.UserDataFolder());
         scores::PrepareForSave(home);
         scores::ScoreFile file(home.table, scores::ScoreFile::Access::ReadWrite,
                                [&app](std::chrono::milliseconds time) { app.Wait(time); });

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "toolkit/RuntimeError.h"
+#include "toolkit/Utf8.h"
 
 namespace scores {
 
@@ -22,39 +23,6 @@ constexpr std::array<char32_t, 32> HighBytes{
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-constexpr char32_t NoCharacter = 0xFFFFFFFF;
-
-// The code point starting at `pos`, moving `pos` past it; NoCharacter, past
-// one byte, for anything that is not well-formed UTF-8.
-char32_t NextCodePoint(std::string_view text, std::size_t& pos)
-{
-    const auto lead = static_cast<unsigned char>(text[pos++]);
-    if (lead < 0x80)
-        return lead;
-    int length = 0;
-    char32_t cp = 0;
-    char32_t least = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, cp = lead & 0x1F, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, cp = lead & 0x0F, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, cp = lead & 0x07, least = 0x10000;
-    } else {
-        return NoCharacter;
-    }
-    std::size_t next = pos;
-    for (int i = 1; i < length; ++i, ++next) {
-        if (next >= text.size() || (static_cast<unsigned char>(text[next]) & 0xC0) != 0x80)
-            return NoCharacter;
-        cp = (cp << 6) | (static_cast<unsigned char>(text[next]) & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return NoCharacter;
-    pos = next;
-    return cp;
-}
-
 char ByteOf(char32_t cp)
 {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
@@ -64,20 +32,6 @@ char ByteOf(char32_t cp)
             return static_cast<char>(0x80 + i);
     }
     return '?';
-}
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 }  // namespace
@@ -133,7 +87,7 @@ std::string ToWindows1252(std::string_view utf8)
 {
     std::string bytes;
     for (std::size_t pos = 0; pos < utf8.size();)
-        bytes += ByteOf(NextCodePoint(utf8, pos));
+        bytes += ByteOf(tk::NextCodePoint(utf8, pos));
     return bytes;
 }
 
@@ -142,7 +96,7 @@ std::string FromWindows1252(std::string_view bytes)
     std::string utf8;
     for (char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        AppendUtf8(utf8, byte >= 0x80 && byte < 0xA0 ? HighBytes[byte - 0x80] : byte);
+        tk::AppendUtf8(utf8, byte >= 0x80 && byte < 0xA0 ? HighBytes[byte - 0x80] : byte);
     }
     return utf8;
 }

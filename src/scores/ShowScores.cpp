@@ -18,7 +18,7 @@ std::unique_ptr<FrmScores> scores::ShowScores(Module1& shared)
     shared.App().Load(*window);
     try {
         tk::Application& app = shared.App();
-        const std::string path = scores::FileToShow(scores::FindTable(app.Path(), app.Host().UserDataFolder()));
+        const std::string path = scores::FileToShow(scores::FindTable(app.Path(), app.UserDataFolder()));
         // The length is taken before the open, so a missing file fails here
         // instead of being created.
         const std::int64_t length = scores::FileLength(path);
@@ -33,7 +33,7 @@ std::unique_ptr<FrmScores> scores::ShowScores(Module1& shared)
             row.Caption(std::to_string(i) + "." + record.NameText() + " -- " + tk::Str(record.Score));
             if (record.Name == player && record.Score == shared.Score) {
                 window->Image1.Top(row.Top());
-                row.ForeColor = FrmScoresDesign::Highlight;
+                row.ForeColor(FrmScoresDesign::Highlight);
                 shared.EntryMarked = true;
             }
         }

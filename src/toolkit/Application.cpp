@@ -11,11 +11,11 @@
 
 namespace tk {
 
-Application::Application(tk::Host& host, std::string title) : host_(host), title_(std::move(title)) {}
+Application::Application(tk::Face& face) : face_(face) {}
 
 std::string Application::Path() const
 {
-    std::string folder = host_.ApplicationFolder();
+    std::string folder = face_.ApplicationFolder();
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return folder;
@@ -24,6 +24,35 @@ std::string Application::Path() const
 void Application::RegisterBitmap(int id, std::span<const std::uint8_t> bytes)
 {
     bitmaps_[id] = bytes;
+}
+
+std::string Application::UserDataFolder() const
+{
+    return face_.UserDataFolder();
+}
+
+void Application::PlaySound(const std::string& path)
+{
+    face_.PlaySound(path);
+}
+
+Single Application::TextWidth(const Font& font, const std::string& text) const
+{
+    return face_.TextWidth(font, text);
+}
+
+// A sync may deliver input of its own (a window hidden, a resize): the
+// windows are taken from a copy. A window without changed controls is
+// synced too, for its menu items are plain values the program sets freely.
+void Application::Refresh()
+{
+    const std::vector<Form*> forms = loaded_;
+    for (Form* form : forms) {
+        if (!form->loaded_)
+            continue;
+        const std::vector<ControlChange> changes = form->TakeChanges();
+        face_.Sync(*form, changes);
+    }
 }
 
 Picture Application::LoadResPicture(int id) const
@@ -39,7 +68,10 @@ void Application::Load(Form& form)
     if (form.loaded_)
         return;
     form.loaded_ = true;
-    host_.FormLoaded(form);
+    loaded_.push_back(&form);
+    face_.FormLoaded(form);
+    if (observer_ && &form == mainForm_)
+        observer_->WindowCreated(form);
     for (Control* control : form.AllControls())
         control->WindowLoaded();
     form.Form_Load();
@@ -49,7 +81,8 @@ void Application::Show(Form& form)
 {
     Load(form);
     form.Visible(true);
-    host_.FormShown(form);
+    Refresh();
+    face_.FormShown(form);
 }
 
 void Application::ShowModal(Form& form)
@@ -57,10 +90,13 @@ void Application::ShowModal(Form& form)
     Load(form);
     modalStack_.push_back(&form);
     form.Visible(true);
-    host_.Refresh();
-    host_.FormShown(form);
-    if (form.loaded_)
-        host_.RunModal(form);
+    Refresh();
+    face_.FormShown(form);
+    if (form.loaded_) {
+        if (observer_)
+            observer_->ModalWaiting(form);
+        face_.RunModal(form);
+    }
     std::erase(modalStack_, &form);
     if (ended_)
         throw ProgramEnded{};
@@ -76,30 +112,33 @@ void Application::Unload(Form& form)
         return;
     form.loaded_ = false;
     form.Visible(false);
+    form.TakeChanges();
+    std::erase(loaded_, &form);
     std::erase(modalStack_, &form);
-    host_.FormUnloaded(form);
+    face_.FormUnloaded(form);
 }
 
 void Application::End()
 {
     if (!ended_) {
         ended_ = true;
-        host_.ProgramEnded();
+        face_.ProgramEnded();
     }
     throw ProgramEnded{};
 }
 
 void Application::MsgBox(const std::string& prompt, MsgBoxIcon icon, const std::string& title)
 {
-    host_.Refresh();
-    host_.MessageBox({prompt, title.empty() ? title_ : title, icon});
+    Refresh();
+    face_.MessageBox({prompt, title.empty() ? title_ : title, icon});
 }
 
 void Application::Wait(std::chrono::milliseconds time)
 {
+    Refresh();
     ++waiting_;
     try {
-        host_.Pause(time);
+        face_.Pause(time);
     } catch (...) {
         --waiting_;
         throw;
@@ -117,6 +156,7 @@ Form* Application::ActiveForm() const
 void Application::Forget(Form& form)
 {
     std::erase(modalStack_, &form);
+    std::erase(loaded_, &form);
     if (mainForm_ == &form)
         mainForm_ = nullptr;
 }
@@ -137,24 +177,33 @@ bool Application::Run(Handler&& handler)
     } catch (const RuntimeError& error) {
         if (!ended_) {
             ended_ = true;
-            host_.ReportRuntimeError(error);
-            host_.ProgramEnded();
+            face_.ReportRuntimeError(error);
+            face_.ProgramEnded();
         }
     } catch (const ProgramEnded&) {
     }
-    host_.Refresh();
+    Refresh();
     return true;
 }
 
-bool Application::Start(Form& mainForm)
+bool Application::Admit(const Input& input)
+{
+    if (gate_ && !gate_(input))
+        return false;
+    if (observer_)
+        observer_->InputTaken(input);
+    return true;
+}
+
+void Application::Start(Form& mainForm)
 {
     mainForm_ = &mainForm;
-    return Run([&] { Show(mainForm); });
+    Run([&] { Show(mainForm); });
 }
 
 bool Application::KeyDown(Form& form, int keyCode)
 {
-    if (!TakesInput(form))
+    if (!TakesInput(form) || !Admit({.kind = Input::Kind::KeyDown, .form = &form, .code = keyCode}))
         return false;
     return Run([&] {
         int code = keyCode;
@@ -164,7 +213,7 @@ bool Application::KeyDown(Form& form, int keyCode)
 
 bool Application::KeyPress(Form& form, int keyAscii)
 {
-    if (!TakesInput(form))
+    if (!TakesInput(form) || !Admit({.kind = Input::Kind::KeyPress, .form = &form, .code = keyAscii}))
         return false;
     return Run([&] {
         int code = keyAscii;
@@ -172,23 +221,46 @@ bool Application::KeyPress(Form& form, int keyAscii)
     });
 }
 
-bool Application::MouseMove(Form& form, Single x, Single y)
+// Each of the two is admitted on its own, as KeyDown and KeyPress are.
+bool Application::Keystroke(Form& form, std::optional<int> keyCode, std::optional<int> keyAscii)
 {
     if (!TakesInput(form))
+        return false;
+    const bool down = keyCode && Admit({.kind = Input::Kind::KeyDown, .form = &form, .code = *keyCode});
+    if (!down && !keyAscii)
+        return false;
+    return Run([&] {
+        if (down) {
+            int code = *keyCode;
+            form.Form_KeyDown(code, 0);
+        }
+        // The key's handler may have unloaded the window.
+        if (keyAscii && TakesInput(form) &&
+            Admit({.kind = Input::Kind::KeyPress, .form = &form, .code = *keyAscii})) {
+            int code = *keyAscii;
+            form.Form_KeyPress(code);
+        }
+    });
+}
+
+bool Application::MouseMove(Form& form, Single x, Single y)
+{
+    if (!TakesInput(form) || !Admit({.kind = Input::Kind::MouseMove, .form = &form, .x = x, .y = y}))
         return false;
     return Run([&] { form.Form_MouseMove(0, 0, x, y); });
 }
 
 bool Application::Click(Form& form)
 {
-    if (!TakesInput(form))
+    if (!TakesInput(form) || !Admit({.kind = Input::Kind::Click, .form = &form}))
         return false;
     return Run([&] { form.Form_Click(); });
 }
 
 bool Application::ChooseMenu(Form& form, MenuItem& item)
 {
-    if (!TakesInput(form) || !item.Enabled || !item.Visible)
+    if (!TakesInput(form) || !item.Enabled || !item.Visible ||
+        !Admit({.kind = Input::Kind::Menu, .form = &form, .name = item.Name}))
         return false;
     return Run([&] {
         if (item.Click)
@@ -199,7 +271,8 @@ bool Application::ChooseMenu(Form& form, MenuItem& item)
 bool Application::PressButton(CommandButton& button)
 {
     Form* form = button.OwnerForm();
-    if (!form || !TakesInput(*form) || !button.Showing() || !button.Enabled)
+    if (!form || !TakesInput(*form) || !button.Showing() || !button.Enabled() ||
+        !Admit({.kind = Input::Kind::Button, .form = form, .name = button.Name()}))
         return false;
     return Run([&] {
         if (button.Click)
@@ -210,23 +283,25 @@ bool Application::PressButton(CommandButton& button)
 bool Application::Type(TextBox& textBox, const std::string& text)
 {
     Form* form = textBox.OwnerForm();
-    if (!form || !TakesInput(*form) || !textBox.Showing())
+    if (!form || !TakesInput(*form) || !textBox.Showing() ||
+        !Admit({.kind = Input::Kind::Type, .form = form, .text = text}))
         return false;
     return Run([&] {
-        textBox.Text = textBox.MaxLength > 0 ? Utf8Prefix(text, textBox.MaxLength) : text;
+        textBox.Text(textBox.MaxLength() > 0 ? Utf8Prefix(text, textBox.MaxLength()) : text);
     });
 }
 
 bool Application::Close(Form& form)
 {
-    if (!TakesInput(form, true))
+    if (!TakesInput(form, true) || !Admit({.kind = Input::Kind::Close, .form = &form}))
         return false;
     return Run([&] { Unload(form); });
 }
 
 bool Application::Resize(Form& form, Single clientWidth, Single clientHeight)
 {
-    if (!TakesInput(form, true))
+    if (!TakesInput(form, true) ||
+        !Admit({.kind = Input::Kind::Resize, .form = &form, .x = clientWidth, .y = clientHeight}))
         return false;
     return Run([&] {
         form.SetClientSize(clientWidth, clientHeight);
@@ -236,12 +311,19 @@ bool Application::Resize(Form& form, Single clientWidth, Single clientHeight)
 
 bool Application::Reframe(Form& form, Single frameWidth, Single frameHeight)
 {
-    if (!TakesInput(form, true))
+    if (!TakesInput(form, true) ||
+        !Admit({.kind = Input::Kind::Frame, .form = &form, .x = frameWidth, .y = frameHeight}))
         return false;
     return Run([&] {
         form.SetFrameSize(frameWidth, frameHeight);
         form.Form_Resize();
     });
+}
+
+void Application::Framed(Form& form, Single frameWidth, Single frameHeight)
+{
+    if (form.loaded_)
+        form.SetFrameSize(frameWidth, frameHeight);
 }
 
 bool Application::TimerTick(Timer& timer)

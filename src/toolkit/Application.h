@@ -1,13 +1,18 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "toolkit/Host.h"
+#include "toolkit/Face.h"
+#include "toolkit/Font.h"
+#include "toolkit/Input.h"
 #include "toolkit/Picture.h"
 #include "toolkit/RuntimeError.h"
 
@@ -22,17 +27,29 @@ struct MenuItem;
 // The running program: its windows, its resources and the entry points
 // through which either face delivers input and timer ticks. Every handler
 // runs to its end through one of these entry points; a run-time error that no
-// procedure traps ends the program there.
+// procedure traps ends the program there. It is the only part of the
+// program that talks to the face: what the controls change is handed to
+// the face once at the end of each entry point, and before the program
+// shows a window or waits in a modal window, a message box or a pause.
 class Application {
 public:
-    explicit Application(tk::Host& host, std::string title = "Kavrel");
-
-    tk::Host& Host() const { return host_; }
-    // The program's title, the default title of its message boxes.
+    explicit Application(tk::Face& face);
+    // The program's title, the default title of its message boxes; the
+    // program sets it.
     const std::string& Title() const { return title_; }
+    void Title(std::string value) { title_ = std::move(value); }
     // The application folder, without a trailing separator; empty when it
     // cannot be known.
     std::string Path() const;
+    // The folder for the player's own files of every program; empty when
+    // there is none.
+    std::string UserDataFolder() const;
+    // Starts playing a wave file and returns at once; failures are silent.
+    void PlaySound(const std::string& path);
+    // Width, in twips, of a caption on one line in the given font.
+    Single TextWidth(const Font& font, const std::string& text) const;
+    // Brings what the user sees up to date with every change so far.
+    void Refresh();
 
     void RegisterBitmap(int id, std::span<const std::uint8_t> bytes);
     // A fresh picture of the program's bitmap resource `id`; run-time error
@@ -60,12 +77,21 @@ public:
     Form* ActiveForm() const;
     const std::vector<Form*>& ModalStack() const { return modalStack_; }
 
+    // Who sees the inputs taken, for a recording; null for nobody.
+    void Observe(InputObserver* observer) { observer_ = observer; }
+    // Which inputs are let through beyond what a person could deliver (a
+    // script playing the game keeps the player's input out); empty for all.
+    void Gate(std::function<bool(const Input&)> admits) { gate_ = std::move(admits); }
+
     // Entry points. Each returns false, changing nothing, when a person could
     // not deliver the input now (a window blocked by a modal one, a hidden or
-    // disabled button, the program ended).
-    bool Start(Form& mainForm);
+    // disabled button, the program ended) or the gate keeps it out.
+    void Start(Form& mainForm);
     bool KeyDown(Form& form, int keyCode);
     bool KeyPress(Form& form, int keyAscii);
+    // A key as the keyboard delivers it: its KeyDown, then the character it
+    // types, each when there is one, in one entry point.
+    bool Keystroke(Form& form, std::optional<int> keyCode, std::optional<int> keyAscii);
     bool MouseMove(Form& form, Single x, Single y);
     bool Click(Form& form);
     bool ChooseMenu(Form& form, MenuItem& item);
@@ -76,6 +102,9 @@ public:
     // The window manager gives the window another frame: the outer size
     // follows while the client area stays, and the resize handler runs.
     bool Reframe(Form& form, Single frameWidth, Single frameHeight);
+    // The face reports the frame a window is created with, menu bar
+    // included, before its load handler runs. No handler runs.
+    void Framed(Form& form, Single frameWidth, Single frameHeight);
     bool TimerTick(Timer& timer);
 
     // Called by ~Form.
@@ -87,14 +116,20 @@ private:
     bool TakesInput(const Form& form, bool duringWait = false) const;
     template <class Handler>
     bool Run(Handler&& handler);
+    // Whether the gate lets the input through; the observer sees it if so.
+    bool Admit(const Input& input);
 
-    tk::Host& host_;
+    tk::Face& face_;
     std::string title_;
+    // The loaded windows, in the order they were loaded.
+    std::vector<Form*> loaded_;
     std::map<int, std::span<const std::uint8_t>> bitmaps_;
     Form* mainForm_ = nullptr;
     std::vector<Form*> modalStack_;
     bool ended_ = false;
     int waiting_ = 0;
+    InputObserver* observer_ = nullptr;
+    std::function<bool(const Input&)> gate_;
 };
 
 }  // namespace tk

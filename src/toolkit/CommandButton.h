@@ -11,15 +11,36 @@ namespace tk {
 // A push button. An ampersand in the caption marks its access key.
 class CommandButton : public Control {
 public:
-    using Control::Control;
+    CommandButton(std::string name, int index = -1) : Control(ControlKind::CommandButton, std::move(name), index) {}
 
-    std::string Caption;
-    tk::Font Font;
-    bool Enabled = true;
+    const std::string& Caption() const { return caption_; }
+    void Caption(std::string value)
+    {
+        caption_ = std::move(value);
+        Changed(Change::Look);
+    }
+    const tk::Font& Font() const { return font_; }
+    void Font(tk::Font value)
+    {
+        font_ = std::move(value);
+        Changed(Change::Look);
+    }
+    bool Enabled() const { return enabled_; }
+    void Enabled(bool value)
+    {
+        enabled_ = value;
+        Changed(Change::Look);
+    }
+
     // Pressed by Enter anywhere in its window; none of the game's buttons is.
     bool Default = false;
 
     std::function<void()> Click;
+
+private:
+    std::string caption_;
+    tk::Font font_;
+    bool enabled_ = true;
 };
 
 }  // namespace tk

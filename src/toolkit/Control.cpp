@@ -6,26 +6,66 @@
 
 namespace tk {
 
-Control::Control(std::string name, int index) : name_(std::move(name)), index_(index) {}
+Control::Control(ControlKind kind, std::string name, int index) : kind_(kind), name_(std::move(name)), index_(index) {}
 
 Control::~Control() = default;
 
-void Control::Left(Single value) { left_ = value; }
-void Control::Top(Single value) { top_ = value; }
-void Control::Width(Single value) { width_ = value; }
-void Control::Height(Single value) { height_ = value; }
-void Control::Visible(bool value) { visible_ = value; }
+void Control::Left(Single value)
+{
+    if (left_ == value)
+        return;
+    left_ = value;
+    Changed(Change::Place);
+}
+
+void Control::Top(Single value)
+{
+    if (top_ == value)
+        return;
+    top_ = value;
+    Changed(Change::Place);
+}
+
+void Control::Width(Single value)
+{
+    if (width_ == value)
+        return;
+    width_ = value;
+    Changed(Change::Place);
+}
+
+void Control::Height(Single value)
+{
+    if (height_ == value)
+        return;
+    height_ = value;
+    Changed(Change::Place);
+}
+
+void Control::Visible(bool value)
+{
+    if (visible_ == value)
+        return;
+    visible_ = value;
+    Changed(Change::Order);
+}
 
 void Control::Move(Single left, Single top)
 {
+    if (left_ == left && top_ == top)
+        return;
     left_ = left;
     top_ = top;
+    Changed(Change::Place);
 }
 
 void Control::SetSizeDirect(Single width, Single height)
 {
+    if (width_ == width && height_ == height)
+        return;
     width_ = width;
     height_ = height;
+    Changed(Change::Place);
 }
 
 void Control::ZOrder(int position)
@@ -38,6 +78,13 @@ void Control::ZOrder(int position)
         siblings.insert(siblings.begin(), this);
     else
         siblings.push_back(this);
+    Changed(Change::Order);
+}
+
+void Control::Changed(Change what)
+{
+    if (Form* form = OwnerForm())
+        form->Note(*this, what);
 }
 
 Form* Control::OwnerForm() const
@@ -45,7 +92,7 @@ Form* Control::OwnerForm() const
     const Control* c = this;
     while (c->parent_)
         c = c->parent_;
-    return dynamic_cast<Form*>(const_cast<Control*>(c));
+    return c->kind_ == ControlKind::Form ? static_cast<Form*>(const_cast<Control*>(c)) : nullptr;
 }
 
 bool Control::Showing() const
@@ -57,10 +104,21 @@ bool Control::Showing() const
     return true;
 }
 
+bool Control::Windowed() const
+{
+    switch (kind_) {
+    case ControlKind::Label:
+    case ControlKind::Shape:
+    case ControlKind::Image: return false;
+    default: return true;
+    }
+}
+
 void Container::Add(Control& child)
 {
     child.parent_ = this;
     children_.push_back(&child);
+    Changed(Change::Order);
 }
 
 }  // namespace tk

@@ -15,20 +15,20 @@ void Place(Control& control, const Rect& bounds)
 void Apply(Label& label, const LabelDesign& design)
 {
     Place(label, design.Bounds);
-    label.BackColor = design.BackColor;
-    label.ForeColor = design.ForeColor;
-    label.Font = design.Font.ToFont();
-    label.Alignment = design.Alignment;
+    label.BackColor(design.BackColor);
+    label.ForeColor(design.ForeColor);
+    label.Font(design.Font.ToFont());
+    label.Alignment(design.Alignment);
     label.Caption(std::string(design.Caption));
-    label.AutoSize = design.AutoSize;
+    label.AutoSize(design.AutoSize);
     label.TabIndex = design.TabIndex;
 }
 
 void Apply(CommandButton& button, const ButtonDesign& design)
 {
     Place(button, design.Bounds);
-    button.Caption = std::string(design.Caption);
-    button.Font = design.Font.ToFont();
+    button.Caption(std::string(design.Caption));
+    button.Font(design.Font.ToFont());
     button.Visible(design.Visible);
     button.TabIndex = design.TabIndex;
 }

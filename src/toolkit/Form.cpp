@@ -1,10 +1,12 @@
 #include "toolkit/Form.h"
 
+#include <algorithm>
+
 #include "toolkit/Application.h"
 
 namespace tk {
 
-Form::Form(Application& app, std::string name) : Container(std::move(name)), app_(app)
+Form::Form(Application& app, std::string name) : Container(ControlKind::Form, std::move(name)), app_(app)
 {
     Visible(false);
 }
@@ -14,11 +16,34 @@ Form::~Form()
     app_.Forget(*this);
 }
 
-void Form::DesignClientSize(Single width, Single height)
+void Form::Caption(std::string value)
 {
-    clientWidth_ = width;
-    clientHeight_ = height;
-    UpdateOuterSize();
+    caption_ = std::move(value);
+    Changed(Change::Look);
+}
+
+void Form::BackColor(OleColor value)
+{
+    backColor_ = value;
+    Changed(Change::Look);
+}
+
+void Form::MousePointer(tk::MousePointer value)
+{
+    mousePointer_ = value;
+    Changed(Change::Look);
+}
+
+void Form::MouseIcon(Picture value)
+{
+    mouseIcon_ = std::move(value);
+    Changed(Change::Look);
+}
+
+void Form::Icon(Picture value)
+{
+    icon_ = std::move(value);
+    Changed(Change::Look);
 }
 
 void Form::SetClientSize(Single width, Single height)
@@ -52,13 +77,42 @@ void Form::Height(Single value)
     UpdateOuterSize();
 }
 
+// A timer's last change comes last, so the face schedules timers in the
+// order the program last changed them.
+void Form::Note(Control& control, Change what)
+{
+    if (!loaded_)
+        return;
+    if (control.pending_ == Change::None) {
+        changes_.push_back({&control, what});
+    } else {
+        auto found = std::ranges::find(changes_, &control, &ControlChange::control);
+        found->what = found->what | what;
+        if (Has(what, Change::Timer))
+            std::rotate(found, found + 1, changes_.end());
+    }
+    control.pending_ = control.pending_ | what;
+}
+
+std::vector<ControlChange> Form::TakeChanges()
+{
+    if (changes_.empty())
+        return {};
+    std::vector<ControlChange> taken = std::move(changes_);
+    changes_ = {};
+    changes_.reserve(taken.size());
+    for (const ControlChange& change : taken)
+        change.control->pending_ = Change::None;
+    return taken;
+}
+
 namespace {
 void Collect(const Container& parent, std::vector<Control*>& out)
 {
     for (Control* child : parent.Children()) {
         out.push_back(child);
-        if (auto* inner = dynamic_cast<Container*>(child))
-            Collect(*inner, out);
+        if (child->Holds())
+            Collect(static_cast<const Container&>(*child), out);
     }
 }
 }  // namespace

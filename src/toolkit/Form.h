@@ -11,7 +11,6 @@
 namespace tk {
 
 class Application;
-class Timer;
 
 enum class MousePointer { Default = 0, Custom = 99 };
 enum class StartUpPosition { WindowsDefault, CenterOwner };
@@ -20,6 +19,9 @@ enum class StartUpPosition { WindowsDefault, CenterOwner };
 // (frame, title bar and menu bar included); ScaleWidth and ScaleHeight are
 // the client area in which its controls stand. Each window of the program
 // derives from it and overrides the handlers it needs.
+//
+// While it is loaded, the window collects what of its controls (itself
+// included) changed until the Application next syncs it with its face.
 class Form : public Container {
 public:
     Form(Application& app, std::string name);
@@ -27,11 +29,18 @@ public:
 
     Application& App() const { return app_; }
 
-    std::string Caption;
-    OleColor BackColor = vbButtonFace;
-    tk::MousePointer MousePointer = tk::MousePointer::Default;
-    Picture MouseIcon;
-    Picture Icon;
+    const std::string& Caption() const { return caption_; }
+    void Caption(std::string value);
+    OleColor BackColor() const { return backColor_; }
+    void BackColor(OleColor value);
+    tk::MousePointer MousePointer() const { return mousePointer_; }
+    void MousePointer(tk::MousePointer value);
+    const Picture& MouseIcon() const { return mouseIcon_; }
+    void MouseIcon(Picture value);
+    const Picture& Icon() const { return icon_; }
+    void Icon(Picture value);
+
+    // Settings read when they take effect.
     bool KeyPreview = false;
     // A sizable window has a resizable frame with minimise and maximise
     // buttons; a fixed one keeps its design size.
@@ -51,13 +60,8 @@ public:
     using Control::Width;
 
     std::vector<Menu*> Menus;
-    std::vector<Timer*> Timers;
 
     bool Loaded() const { return loaded_; }
-
-    // Called by the face that shows the window.
-    void SetClientSize(Single width, Single height);
-    void SetFrameSize(Single width, Single height);
 
     // Handlers; the defaults do nothing.
     virtual void Form_Load() {}
@@ -76,17 +80,30 @@ public:
     std::vector<Control*> AllControls() const;
 
 protected:
-    // Design: the client size the window opens with.
-    void DesignClientSize(Single width, Single height);
+    // The client size: the design's, then each one the face reports.
+    void SetClientSize(Single width, Single height);
 
 private:
     friend class Application;
+    friend class Control;
+    void SetFrameSize(Single width, Single height);
     void UpdateOuterSize();
+    // Records that `what` of `control` changed.
+    void Note(Control& control, Change what);
+    // What changed since the last call, each control once with everything
+    // that changed, in the order of their last timer change.
+    std::vector<ControlChange> TakeChanges();
 
     Application& app_;
+    std::string caption_;
+    OleColor backColor_ = vbButtonFace;
+    tk::MousePointer mousePointer_ = tk::MousePointer::Default;
+    Picture mouseIcon_;
+    Picture icon_;
     Single clientWidth_ = 0, clientHeight_ = 0;
     Single frameWidth_ = 0, frameHeight_ = 0;
     bool loaded_ = false;
+    std::vector<ControlChange> changes_;
 };
 
 }  // namespace tk

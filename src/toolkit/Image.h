@@ -9,11 +9,17 @@ namespace tk {
 // nothing.
 class Image : public Control {
 public:
-    using Control::Control;
+    Image(std::string name, int index = -1) : Control(ControlKind::Image, std::move(name), index) {}
 
-    tk::Picture Picture;
+    const tk::Picture& Picture() const { return picture_; }
+    void Picture(tk::Picture value)
+    {
+        picture_ = std::move(value);
+        Changed(Change::Look);
+    }
 
-    bool Windowed() const override { return false; }
+private:
+    tk::Picture picture_;
 };
 
 }  // namespace tk

@@ -1,58 +1,61 @@
 #pragma once
 
+namespace tk {
+
 // The key codes a window's KeyDown handler gets: the classic desktop's
 // virtual-key codes, by their classic names. Letters and digits are their own
 // upper-case character (A–Z 65–90, 0–9 48–57) and have no name here. Return
-// is also the character code KeyPress gets for Enter.
-namespace tk {
-
-inline constexpr int vbKeyBack = 8;
-inline constexpr int vbKeyTab = 9;
-inline constexpr int vbKeyClear = 12;
-inline constexpr int vbKeyReturn = 13;
-inline constexpr int vbKeyShift = 16;
-inline constexpr int vbKeyControl = 17;
-inline constexpr int vbKeyMenu = 18;
-inline constexpr int vbKeyPause = 19;
-inline constexpr int vbKeyCapital = 20;
-inline constexpr int vbKeyEscape = 27;
-inline constexpr int vbKeySpace = 32;
-inline constexpr int vbKeyPageUp = 33;
-inline constexpr int vbKeyPageDown = 34;
-inline constexpr int vbKeyEnd = 35;
-inline constexpr int vbKeyHome = 36;
-inline constexpr int vbKeyLeft = 37;
-inline constexpr int vbKeyUp = 38;
-inline constexpr int vbKeyRight = 39;
-inline constexpr int vbKeyDown = 40;
-inline constexpr int vbKeySnapshot = 44;
-inline constexpr int vbKeyInsert = 45;
-inline constexpr int vbKeyDelete = 46;
-inline constexpr int vbKeyHelp = 47;
-inline constexpr int vbKeyLeftWindows = 91;
-inline constexpr int vbKeyApplications = 93;
-// The keypad: digits 96–105, then * + - . /.
-inline constexpr int vbKeyNumpad0 = 96;
-inline constexpr int vbKeyMultiply = 106;
-inline constexpr int vbKeyAdd = 107;
-inline constexpr int vbKeySubtract = 109;
-inline constexpr int vbKeyDecimal = 110;
-inline constexpr int vbKeyDivide = 111;
-// F1–F24: 112–135.
-inline constexpr int vbKeyF1 = 112;
-inline constexpr int vbKeyNumlock = 144;
-inline constexpr int vbKeyScrollLock = 145;
-// The punctuation keys of a US keyboard, each with its shifted character.
-inline constexpr int vbKeySemicolon = 186;
-inline constexpr int vbKeyEqual = 187;
-inline constexpr int vbKeyComma = 188;
-inline constexpr int vbKeyMinus = 189;
-inline constexpr int vbKeyPeriod = 190;
-inline constexpr int vbKeySlash = 191;
-inline constexpr int vbKeyBackquote = 192;
-inline constexpr int vbKeyOpenBracket = 219;
-inline constexpr int vbKeyBackslash = 220;
-inline constexpr int vbKeyCloseBracket = 221;
-inline constexpr int vbKeyQuote = 222;
+// is also the character code KeyPress gets for Enter. Plain numbers, as the
+// handlers take them.
+enum KeyCode : int {
+    vbKeyBack = 8,
+    vbKeyTab = 9,
+    vbKeyClear = 12,
+    vbKeyReturn = 13,
+    vbKeyShift = 16,
+    vbKeyControl = 17,
+    vbKeyMenu = 18,
+    vbKeyPause = 19,
+    vbKeyCapital = 20,
+    vbKeyEscape = 27,
+    vbKeySpace = 32,
+    vbKeyPageUp = 33,
+    vbKeyPageDown = 34,
+    vbKeyEnd = 35,
+    vbKeyHome = 36,
+    vbKeyLeft = 37,
+    vbKeyUp = 38,
+    vbKeyRight = 39,
+    vbKeyDown = 40,
+    vbKeySnapshot = 44,
+    vbKeyInsert = 45,
+    vbKeyDelete = 46,
+    vbKeyHelp = 47,
+    vbKeyLeftWindows = 91,
+    vbKeyApplications = 93,
+    // The keypad: digits 96–105, then * + - . /.
+    vbKeyNumpad0 = 96,
+    vbKeyMultiply = 106,
+    vbKeyAdd = 107,
+    vbKeySubtract = 109,
+    vbKeyDecimal = 110,
+    vbKeyDivide = 111,
+    // F1–F24: 112–135.
+    vbKeyF1 = 112,
+    vbKeyNumlock = 144,
+    vbKeyScrollLock = 145,
+    // The punctuation keys of a US keyboard, each with its shifted character.
+    vbKeySemicolon = 186,
+    vbKeyEqual = 187,
+    vbKeyComma = 188,
+    vbKeyMinus = 189,
+    vbKeyPeriod = 190,
+    vbKeySlash = 191,
+    vbKeyBackquote = 192,
+    vbKeyOpenBracket = 219,
+    vbKeyBackslash = 220,
+    vbKeyCloseBracket = 221,
+    vbKeyQuote = 222,
+};
 
 }  // namespace tk

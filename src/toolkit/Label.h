@@ -16,19 +16,23 @@ enum class Alignment { Left = 0, Right = 1, Center = 2 };
 // height of one text line, growing to the right.
 class Label : public Control {
 public:
-    using Control::Control;
+    Label(std::string name, int index = -1) : Control(ControlKind::Label, std::move(name), index) {}
 
     const std::string& Caption() const { return caption_; }
     void Caption(std::string text);
+    OleColor ForeColor() const { return foreColor_; }
+    void ForeColor(OleColor value);
+    OleColor BackColor() const { return backColor_; }
+    void BackColor(OleColor value);
+    bool Opaque() const { return opaque_; }
+    void Opaque(bool value);
+    const tk::Font& Font() const { return font_; }
+    void Font(tk::Font value);
+    tk::Alignment Alignment() const { return alignment_; }
+    void Alignment(tk::Alignment value);
+    bool AutoSize() const { return autoSize_; }
+    void AutoSize(bool value);
 
-    OleColor ForeColor = RGB(0, 0, 0);
-    OleColor BackColor = vbButtonFace;
-    bool Opaque = true;
-    tk::Font Font;
-    tk::Alignment Alignment = tk::Alignment::Left;
-    bool AutoSize = false;
-
-    bool Windowed() const override { return false; }
     // An AutoSize label takes its caption's width from the start, not only
     // once the caption first changes.
     void WindowLoaded() override { FitCaption(); }
@@ -37,6 +41,12 @@ private:
     void FitCaption();
 
     std::string caption_;
+    OleColor foreColor_ = RGB(0, 0, 0);
+    OleColor backColor_ = vbButtonFace;
+    bool opaque_ = true;
+    tk::Font font_;
+    tk::Alignment alignment_ = tk::Alignment::Left;
+    bool autoSize_ = false;
 };
 
 }  // namespace tk

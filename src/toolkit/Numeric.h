@@ -24,15 +24,16 @@ using Byte = Checked<std::uint8_t>;
 using Integer = Checked<std::int16_t>;
 using Long = Checked<std::int32_t>;
 
-namespace detail {
+// A whole number in the range of T, or run-time error 6 (Overflow).
 template <class T>
-constexpr T narrow(long long value)
+constexpr T Narrow(long long value)
 {
     if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
         Raise(Err::Overflow);
     return static_cast<T>(value);
 }
 
+namespace detail {
 template <class A, class B>
 using Wider = std::conditional_t<(sizeof(A) >= sizeof(B)), A, B>;
 }  // namespace detail
@@ -45,12 +46,12 @@ public:
     constexpr Checked() = default;
     // From any integer (literals included): range-checked.
     template <class I, class = std::enable_if_t<std::is_integral_v<I>>>
-    constexpr Checked(I value) : value_(detail::narrow<T>(static_cast<long long>(value)))
+    constexpr Checked(I value) : value_(Narrow<T>(static_cast<long long>(value)))
     {
     }
     // From another checked type: range-checked, as an assignment is.
     template <class U>
-    constexpr Checked(Checked<U> other) : value_(detail::narrow<T>(other.value()))
+    constexpr Checked(Checked<U> other) : value_(Narrow<T>(other.value()))
     {
     }
 

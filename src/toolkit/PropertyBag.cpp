@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 
+#include "toolkit/Numeric.h"
 #include "toolkit/RuntimeError.h"
 
 namespace tk {
@@ -53,14 +54,6 @@ long long ToNumber(const Variant& value)
     if (auto* v = std::get_if<std::string>(&value))
         return NumberFromText(*v);
     Raise(Err::TypeMismatch);
-}
-
-template <class T>
-T Narrow(long long value)
-{
-    if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
-        Raise(Err::Overflow);
-    return static_cast<T>(value);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@ std::string ErrorDescription(int number)
     case Err::Overflow: return "Overflow";
     case Err::SubscriptOutOfRange: return "Subscript out of range";
     case Err::TypeMismatch: return "Type mismatch";
-    case Err::BadFileNameOrNumber: return "Bad file name or number";
     case Err::FileNotFound: return "File not found";
     case Err::DeviceIOError: return "Device I/O error";
     case Err::DiskFull: return "Disk full";

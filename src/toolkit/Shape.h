@@ -8,14 +8,30 @@ namespace tk {
 // A rectangle outline drawn on its parent's surface.
 class Shape : public Control {
 public:
-    using Control::Control;
+    Shape(std::string name, int index = -1) : Control(ControlKind::Shape, std::move(name), index) {}
 
-    int BorderWidth = 1;  // pixels, drawn inside the rectangle
-    OleColor BorderColor = vbWindowText;
-    bool BackOpaque = false;
-    OleColor BackColor = vbWindowBackground;
+    // Pixels, drawn inside the rectangle.
+    int BorderWidth() const { return borderWidth_; }
+    void BorderWidth(int value) { Set(borderWidth_, value); }
+    OleColor BorderColor() const { return borderColor_; }
+    void BorderColor(OleColor value) { Set(borderColor_, value); }
+    bool BackOpaque() const { return backOpaque_; }
+    void BackOpaque(bool value) { Set(backOpaque_, value); }
+    OleColor BackColor() const { return backColor_; }
+    void BackColor(OleColor value) { Set(backColor_, value); }
 
-    bool Windowed() const override { return false; }
+private:
+    template <class T>
+    void Set(T& field, T value)
+    {
+        field = value;
+        Changed(Change::Look);
+    }
+
+    int borderWidth_ = 1;
+    OleColor borderColor_ = vbWindowText;
+    bool backOpaque_ = false;
+    OleColor backColor_ = vbWindowBackground;
 };
 
 }  // namespace tk

@@ -12,13 +12,32 @@ namespace tk {
 // characters, 0 for no limit).
 class TextBox : public Control {
 public:
-    using Control::Control;
+    TextBox(std::string name, int index = -1) : Control(ControlKind::TextBox, std::move(name), index) {}
 
-    std::string Text;
-    int MaxLength = 0;
-    OleColor BackColor = vbWindowBackground;
-    OleColor ForeColor = vbWindowText;
-    tk::Font Font;
+    const std::string& Text() const { return text_; }
+    void Text(std::string value) { Set(text_, std::move(value)); }
+    int MaxLength() const { return maxLength_; }
+    void MaxLength(int value) { Set(maxLength_, value); }
+    OleColor BackColor() const { return backColor_; }
+    void BackColor(OleColor value) { Set(backColor_, value); }
+    OleColor ForeColor() const { return foreColor_; }
+    void ForeColor(OleColor value) { Set(foreColor_, value); }
+    const tk::Font& Font() const { return font_; }
+    void Font(tk::Font value) { Set(font_, std::move(value)); }
+
+private:
+    template <class T>
+    void Set(T& field, T value)
+    {
+        field = std::move(value);
+        Changed(Change::Look);
+    }
+
+    std::string text_;
+    int maxLength_ = 0;
+    OleColor backColor_ = vbWindowBackground;
+    OleColor foreColor_ = vbWindowText;
+    tk::Font font_;
 };
 
 }  // namespace tk

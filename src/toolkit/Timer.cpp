@@ -1,7 +1,6 @@
 #include "toolkit/Timer.h"
 
-#include "toolkit/Application.h"
-#include "toolkit/Form.h"
+#include "toolkit/RuntimeError.h"
 
 namespace tk {
 
@@ -10,7 +9,7 @@ void Timer::Enabled(bool value)
     if (value == enabled_)
         return;
     enabled_ = value;
-    Changed();
+    Changed(Change::Timer);
 }
 
 void Timer::Interval(int milliseconds)
@@ -20,13 +19,7 @@ void Timer::Interval(int milliseconds)
     if (milliseconds == interval_)
         return;
     interval_ = milliseconds;
-    Changed();
-}
-
-void Timer::Changed()
-{
-    if (Form* form = OwnerForm(); form && form->Loaded())
-        form->App().Host().TimerChanged(*this);
+    Changed(Change::Timer);
 }
 
 }  // namespace tk

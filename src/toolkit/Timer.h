@@ -11,7 +11,7 @@ namespace tk {
 // from the moment it was last enabled.
 class Timer : public Control {
 public:
-    using Control::Control;
+    Timer(std::string name, int index = -1) : Control(ControlKind::Timer, std::move(name), index) {}
 
     bool Enabled() const { return enabled_; }
     void Enabled(bool value);
@@ -21,11 +21,12 @@ public:
     // Running: enabled with a non-zero interval.
     bool Running() const { return enabled_ && interval_ > 0; }
 
+    // Its window is loaded: the face starts it if it runs.
+    void WindowLoaded() override { Changed(Change::Timer); }
+
     std::function<void()> Tick;
 
 private:
-    void Changed();
-
     bool enabled_ = true;
     int interval_ = 0;
 };

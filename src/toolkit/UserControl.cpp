@@ -30,9 +30,15 @@ int ToPixels(Single twips)
 
 }  // namespace
 
-UserControl::UserControl(std::string name, int index) : Control(std::move(name), index)
+UserControl::UserControl(std::string name, int index) : Control(ControlKind::UserControl, std::move(name), index)
 {
     SetSizeDirect(540, 450);
+}
+
+UserControlSurface& UserControl::UserSurface()
+{
+    Changed(Change::Look);
+    return surface_;
 }
 
 void UserControl::PropertyChanged(std::string_view propertyName)
@@ -43,8 +49,9 @@ void UserControl::PropertyChanged(std::string_view propertyName)
 
 void UserControl::RefreshSurface()
 {
+    Changed(Change::Look);
     if (Form* form = OwnerForm(); form && form->Loaded())
-        form->App().Host().Refresh();
+        form->App().Refresh();
 }
 
 bool UserControl::TakesPointerAt(int x, int y) const

@@ -51,10 +51,11 @@ public:
     std::function<void(std::string_view)> OnPropertyChanged;
 
 protected:
-    UserControlSurface& UserSurface() { return surface_; }
+    // The surface to change: the control is marked changed.
+    UserControlSurface& UserSurface();
     // Tells the host that the named property changed.
     void PropertyChanged(std::string_view propertyName);
-    // Repaints the surface at once.
+    // Repaints the whole surface at once.
     void RefreshSurface();
 
 private:

@@ -21,7 +21,7 @@
 #include "scores/HighScores.h"
 #include "scores/ScoreFile.h"
 #include "toolkit/Application.h"
-#include "toolkit/headless/HeadlessHost.h"
+#include "toolkit/headless/HeadlessFace.h"
 
 namespace {
 
@@ -69,11 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path path = fuzz::ScratchFolder() / "score.dat";
     fuzz::WriteFile(path, before);
 
-    tk::headless::HeadlessHost host(fuzz::ScratchFolder().string());
-    tk::Application app(host);
-    host.Attach(app);
+    tk::headless::HeadlessFace face(fuzz::ScratchFolder().string());
+    tk::Application app(face);
+    face.Attach(app);
     int boxes = 0;
-    host.OnMessageBox = [&](const tk::MessageBoxRequest& box) {
+    face.OnMessageBox = [&](const tk::MessageBoxRequest& box) {
         fuzz::Require(box.Prompt == scores::ErrorPrompt, "only the error box: " + box.Prompt);
         ++boxes;
     };

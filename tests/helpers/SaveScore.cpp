@@ -9,7 +9,7 @@
 #include "common/Module1.h"
 #include "scores/HighScores.h"
 #include "toolkit/Application.h"
-#include "toolkit/headless/HeadlessHost.h"
+#include "toolkit/headless/HeadlessFace.h"
 
 int main(int argc, char** argv)
 {
@@ -17,11 +17,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s FOLDER NAME SCORE [NAME SCORE]...\n", argv[0]);
         return 2;
     }
-    tk::headless::HeadlessHost host(argv[1]);
-    tk::Application app(host);
-    host.Attach(app);
+    tk::headless::HeadlessFace face(argv[1]);
+    tk::Application app(face);
+    face.Attach(app);
     bool failed = false;
-    host.OnMessageBox = [&](const tk::MessageBoxRequest& box) {
+    face.OnMessageBox = [&](const tk::MessageBoxRequest& box) {
         std::fprintf(stderr, "%s\n", box.Prompt.c_str());
         failed = true;
     };

@@ -11,18 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "Widgets.h"
 #include "toolkit/Application.h"
 #include "toolkit/CommandButton.h"
 #include "toolkit/Design.h"
 #include "toolkit/Form.h"
 #include "toolkit/Frame.h"
+#include "toolkit/KeyCodes.h"
 #include "toolkit/Label.h"
 #include "toolkit/UserControl.h"
 #include "toolkit/qt/ChildWidgets.h"
 #include "toolkit/qt/FormCanvas.h"
 #include "toolkit/qt/FormMenus.h"
 #include "toolkit/qt/FormWindow.h"
-#include "toolkit/qt/QtHost.h"
+#include "toolkit/qt/QtFace.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ public:
     TestForm(tk::Application& app, std::string name, tk::Single clientWidth, tk::Single clientHeight)
         : tk::Form(app, std::move(name))
     {
-        DesignClientSize(clientWidth, clientHeight);
+        SetClientSize(clientWidth, clientHeight);
     }
 
     void Form_KeyDown(int& KeyCode, int) override { keys.push_back("down " + std::to_string(KeyCode)); }
@@ -88,12 +90,12 @@ tk::Picture Bitmap(int width, int height, ColorAt colorAt)
 
 class FormWindowTest : public ::testing::Test {
 protected:
-    FormWindowTest() { host.Attach(app); }
+    FormWindowTest() { face.Attach(app); }
 
-    tk::qt::FormWindow& Window(const tk::Form& form) const { return *host.Window(form); }
+    tk::qt::FormWindow& Window(const tk::Form& form) const { return *face.Window(form); }
 
-    tk::qt::QtHost host;
-    tk::Application app{host};
+    tk::qt::QtFace face;
+    tk::Application app{face};
 };
 
 TEST_F(FormWindowTest, AButtonPressReachesItsHandlerOnlyWhileTheButtonShows)
@@ -106,27 +108,27 @@ TEST_F(FormWindowTest, AButtonPressReachesItsHandlerOnlyWhileTheButtonShows)
     panel.Visible(false);
     panel.Add(button);
     tk::Place(button, {150, 150, 1200, 450});
-    button.Caption = "&Go";
+    button.Caption("&Go");
     int presses = 0;
     button.Click = [&] { ++presses; };
     app.Start(form);
 
-    QPushButton* widget = Window(form).Widgets().Button(button);
+    QPushButton* widget = ButtonOf(Window(form), button);
     ASSERT_TRUE(widget);
     EXPECT_FALSE(widget->isVisible());
     widget->click();
     EXPECT_EQ(presses, 0);
 
     panel.Visible(true);
-    host.Refresh();
+    app.Refresh();
     ASSERT_TRUE(widget->isVisible());
     EXPECT_EQ(widget->geometry(), QRect(30, 30, 80, 30));
     EXPECT_EQ(widget->text(), "&Go");
     QTest::mouseClick(widget, Qt::LeftButton);
     EXPECT_EQ(presses, 1);
 
-    button.Enabled = false;
-    host.Refresh();
+    button.Enabled(false);
+    app.Refresh();
     EXPECT_FALSE(widget->isEnabled());
     QTest::mouseClick(widget, Qt::LeftButton);
     EXPECT_EQ(presses, 1);
@@ -143,7 +145,7 @@ TEST_F(FormWindowTest, KeyPreviewGivesTheWindowEnterFirstWhileAButtonHasTheFocus
     form.KeyPreview = true;
     app.Start(form);
     QWindow* window = Window(form).windowHandle();
-    QPushButton* widget = Window(form).Widgets().Button(button);
+    QPushButton* widget = ButtonOf(Window(form), button);
     ASSERT_EQ(Window(form).focusWidget(), widget) << "the first control in tab order has the focus";
 
     QTest::keyClick(window, Qt::Key_Enter, Qt::KeypadModifier);
@@ -171,7 +173,7 @@ TEST_F(FormWindowTest, AMenuItemKeepsTheCheckMarkTheCoreGivesIt)
     menu.Items = {&sticky};
     form.Menus = {&menu};
     app.Start(form);
-    QAction* action = Window(form).Menus().Action(sticky);
+    QAction* action = ActionOf(Window(form), sticky);
     ASSERT_TRUE(action && action->isChecked());
 
     action->trigger();
@@ -182,13 +184,13 @@ TEST_F(FormWindowTest, AMenuItemKeepsTheCheckMarkTheCoreGivesIt)
     TestForm other(app, "Other", 3000, 2000);
     other.Menus = {&menu};
     app.Load(other);
-    QAction* otherAction = Window(other).Menus().Action(sticky);
+    QAction* otherAction = ActionOf(Window(other), sticky);
     otherAction->trigger();
     EXPECT_EQ(chosen, 1);
     EXPECT_TRUE(otherAction->isChecked());
 
     sticky.Enabled = false;
-    host.Refresh();
+    app.Refresh();
     EXPECT_FALSE(action->isEnabled());
 }
 
@@ -204,7 +206,7 @@ TEST_F(FormWindowTest, AModalWindowRunsANestedLoopUntilItsOkButtonUnloadsIt)
     tk::CommandButton ok("Ok");
     dialog.Add(ok);
     tk::Place(ok, {900, 900, 1200, 450});
-    ok.Caption = "OK";
+    ok.Caption("OK");
     ok.Click = [&] { app.Unload(dialog); };
     bool returned = false;
     open.Click = [&] {
@@ -216,16 +218,16 @@ TEST_F(FormWindowTest, AModalWindowRunsANestedLoopUntilItsOkButtonUnloadsIt)
     bool ranInside = false;
     QTimer::singleShot(20, [&] {
         ranInside = true;
-        tk::qt::FormWindow* window = host.Window(dialog);
+        tk::qt::FormWindow* window = face.Window(dialog);
         ASSERT_TRUE(window && window->isVisible());
         EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
-        EXPECT_EQ(window->Canvas().size(), QSize(200, 100));
+        EXPECT_EQ(CanvasOf(*window).size(), QSize(200, 100));
         EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "a fixed window keeps its size";
         const QPoint offCentre = window->frameGeometry().center() - Window(owner).frameGeometry().center();
         EXPECT_LE(offCentre.manhattanLength(), 2);
         EXPECT_FALSE(returned);
         EXPECT_FALSE(app.PressButton(open)) << "the owner is blocked while the modal window is up";
-        QTest::mouseClick(window->Widgets().Button(ok), Qt::LeftButton);
+        QTest::mouseClick(ButtonOf(*window, ok), Qt::LeftButton);
     });
     // Should the OK press go astray, the dialog still closes and the checks
     // above tell why.
@@ -239,9 +241,9 @@ TEST_F(FormWindowTest, AModalWindowRunsANestedLoopUntilItsOkButtonUnloadsIt)
     EXPECT_TRUE(returned);
     EXPECT_TRUE(rescue.isActive()) << "the OK button unloaded the dialog";
     EXPECT_FALSE(dialog.Loaded());
-    EXPECT_EQ(host.Window(dialog), nullptr);
+    EXPECT_EQ(face.Window(dialog), nullptr);
     EXPECT_TRUE(app.ModalStack().empty());
-    EXPECT_TRUE(app.KeyDown(owner, 39)) << "the owner takes input again";
+    EXPECT_TRUE(app.KeyDown(owner, tk::vbKeyRight)) << "the owner takes input again";
 }
 
 TEST_F(FormWindowTest, AMessageBoxShowsItsTextWithNewLinesAndTabsUntilOkIsPressed)
@@ -267,21 +269,21 @@ TEST_F(FormWindowTest, AMessageBoxShowsItsTextWithNewLinesAndTabsUntilOkIsPresse
 TEST_F(FormWindowTest, SpritesShowThroughTheirMaskAboveTheLightControls)
 {
     TestForm form(app, "Main", 300, 150);
-    form.BackColor = tk::RGB(0, 128, 0);
+    form.BackColor(tk::RGB(0, 128, 0));
     tk::Label label("Label");
     TestSprite sprite("Sprite");
     // The label stands in front of the sprite, but as a light control it is
     // drawn on the window's own surface, below every windowed control.
     form.Add(label);
     tk::Place(label, {0, 0, 150, 150});
-    label.BackColor = tk::RGB(0, 0, 255);
+    label.BackColor(tk::RGB(0, 0, 255));
     form.Add(sprite);
     tk::Place(sprite, {0, 0, 60, 30});
     sprite.Look(Bitmap(4, 2, [](int, int) { return 0xFF0000u; }),
                 Bitmap(4, 2, [](int x, int) { return x < 2 ? 0xFFFFFFu : 0x000000u; }));
     app.Start(form);
 
-    const QImage shot = Window(form).Canvas().grab().toImage();
+    const QImage shot = CanvasOf(Window(form)).grab().toImage();
     EXPECT_EQ(shot.pixelColor(1, 1), QColor(255, 0, 0)) << "the sprite inside its mask";
     EXPECT_EQ(shot.pixelColor(3, 1), QColor(0, 0, 255)) << "the label through the sprite's see-through part";
     EXPECT_EQ(shot.pixelColor(5, 5), QColor(0, 0, 255)) << "the label";

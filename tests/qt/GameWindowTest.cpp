@@ -10,11 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "game/Program.h"
+#include "Widgets.h"
 #include "toolkit/Application.h"
 #include "toolkit/qt/FormCanvas.h"
 #include "toolkit/qt/FormMenus.h"
 #include "toolkit/qt/FormWindow.h"
-#include "toolkit/qt/QtHost.h"
+#include "toolkit/qt/QtFace.h"
 
 namespace {
 
@@ -24,12 +25,12 @@ class GameWindowTest : public ::testing::Test {
 protected:
     GameWindowTest()
     {
-        host.Attach(app);
+        face.Attach(app);
         program.Start();
     }
 
-    tk::qt::FormWindow& Window() const { return *host.Window(program.game); }
-    tk::qt::FormCanvas& Canvas() const { return Window().Canvas(); }
+    tk::qt::FormWindow& Window() const { return *face.Window(program.game); }
+    tk::qt::FormCanvas& Canvas() const { return CanvasOf(Window()); }
 
     void SendMouse(QEvent::Type type, QPointF position, Qt::MouseButton button)
     {
@@ -38,8 +39,8 @@ protected:
         QApplication::sendEvent(&Canvas(), &event);
     }
 
-    tk::qt::QtHost host;
-    tk::Application app{host};
+    tk::qt::QtFace face;
+    tk::Application app{face};
     Program program{app};
 };
 
@@ -78,8 +79,8 @@ TEST_F(GameWindowTest, ResizingTheWindowRunsTheResizeHandlerWithTheNewClientSize
 TEST_F(GameWindowTest, MenuCheckMarksFollowTheCore)
 {
     frmGame& game = program.game;
-    QAction* mouse = Window().Menus().Action(game.mnuMouse);
-    QAction* keyboard = Window().Menus().Action(game.mnukey);
+    QAction* mouse = ActionOf(Window(), game.mnuMouse);
+    QAction* keyboard = ActionOf(Window(), game.mnukey);
     ASSERT_TRUE(mouse && keyboard);
     EXPECT_EQ(mouse->text(), "Use &Mouse");
     EXPECT_FALSE(mouse->isChecked());
@@ -101,8 +102,8 @@ TEST_F(GameWindowTest, MenuCheckMarksFollowTheCore)
 TEST_F(GameWindowTest, HowToPlayStandsAboveAboutWithF1AndTellsTheControls)
 {
     frmGame& game = program.game;
-    QAction* howTo = Window().Menus().Action(game.mnuHowToPlay);
-    QAction* about = Window().Menus().Action(game.mnuABT);
+    QAction* howTo = ActionOf(Window(), game.mnuHowToPlay);
+    QAction* about = ActionOf(Window(), game.mnuABT);
     ASSERT_TRUE(howTo && about);
     const QList<QAction*> menus = Window().menuBar()->actions();
     ASSERT_EQ(menus.size(), 2);
@@ -114,8 +115,8 @@ TEST_F(GameWindowTest, HowToPlayStandsAboveAboutWithF1AndTellsTheControls)
     EXPECT_EQ(howTo->text(), "How to &Play");
     EXPECT_EQ(howTo->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_TRUE(about->shortcut().isEmpty()) << "no other item has a shortcut";
-    EXPECT_TRUE(Window().Menus().Action(game.mnuMouse)->shortcut().isEmpty());
-    EXPECT_TRUE(Window().Menus().Action(game.mnukey)->shortcut().isEmpty());
+    EXPECT_TRUE(ActionOf(Window(), game.mnuMouse)->shortcut().isEmpty());
+    EXPECT_TRUE(ActionOf(Window(), game.mnukey)->shortcut().isEmpty());
 
     QString title, text;
     QTimer::singleShot(0, [&] {

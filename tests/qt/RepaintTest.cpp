@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Widgets.h"
 #include "toolkit/Application.h"
 #include "toolkit/Design.h"
 #include "toolkit/Form.h"
@@ -17,7 +18,7 @@
 #include "toolkit/UserControl.h"
 #include "toolkit/qt/FormCanvas.h"
 #include "toolkit/qt/FormWindow.h"
-#include "toolkit/qt/QtHost.h"
+#include "toolkit/qt/QtFace.h"
 
 // Regions print as their rectangles.
 static void PrintTo(const QRegion& region, std::ostream* out)
@@ -49,7 +50,7 @@ std::string FirstDifference(const QImage& shown, const QImage& fresh)
 
 class PlainForm : public tk::Form {
 public:
-    PlainForm(tk::Application& app) : tk::Form(app, "Main") { DesignClientSize(3000, 2000); }
+    PlainForm(tk::Application& app) : tk::Form(app, "Main") { SetClientSize(3000, 2000); }
 };
 
 // A sprite painted all over in one colour.
@@ -82,25 +83,25 @@ class RepaintTest : public ::testing::Test {
 protected:
     RepaintTest()
     {
-        host.Attach(app);
-        form.BackColor = tk::RGB(0, 64, 0);
+        face.Attach(app);
+        form.BackColor(tk::RGB(0, 64, 0));
         form.Add(label);
         tk::Place(label, {0, 0, 1500, 300});
         label.Caption("Score : 0");
-        label.BackColor = tk::RGB(0, 0, 160);
-        label.ForeColor = tk::RGB(255, 255, 128);
+        label.BackColor(tk::RGB(0, 0, 160));
+        label.ForeColor(tk::RGB(255, 255, 128));
         form.Add(outline);
         tk::Place(outline, {450, 150, 900, 600});
-        outline.BorderWidth = 2;
-        outline.BorderColor = tk::RGB(255, 0, 0);
+        outline.BorderWidth(2);
+        outline.BorderColor(tk::RGB(255, 0, 0));
         form.Add(cover);
         tk::Place(cover, {1200, 450, 450, 450});
         form.Add(target);
         tk::Place(target, {150, 450, 450, 450});
         form.Add(panel);
         tk::Place(panel, {1500, 1050, 1350, 900});
-        panel.Border = false;
-        panel.BackColor = tk::RGB(0, 0, 96);
+        panel.Border(false);
+        panel.BackColor(tk::RGB(0, 0, 96));
         panel.Add(inner);
         tk::Place(inner, {900, 300, 900, 300});
         app.Start(form);
@@ -108,7 +109,7 @@ protected:
         Settle();
     }
 
-    tk::qt::FormCanvas& canvas() const { return host.Window(form)->Canvas(); }
+    tk::qt::FormCanvas& canvas() const { return CanvasOf(*face.Window(form)); }
 
     // Lets the window repaint whatever it has asked to.
     void Settle()
@@ -117,11 +118,11 @@ protected:
             QCoreApplication::processEvents();
     }
 
-    // The core's change handled: the host syncs the window, which repaints.
+    // The core's change handled: the face syncs the window, which repaints.
     std::vector<QRegion> Repaints()
     {
         log.regions.clear();
-        host.Refresh();
+        app.Refresh();
         Settle();
         return log.regions;
     }
@@ -129,7 +130,7 @@ protected:
     // What the window shows now, as left by its repaints.
     QImage Shown() const
     {
-        tk::qt::FormWindow& window = *host.Window(form);
+        tk::qt::FormWindow& window = *face.Window(form);
         const QPoint at = canvas().mapTo(&window, QPoint());
         return window.screen()
             ->grabWindow(window.winId(), at.x(), at.y(), canvas().width(), canvas().height())
@@ -145,8 +146,8 @@ protected:
         return image;
     }
 
-    tk::qt::QtHost host;
-    tk::Application app{host};
+    tk::qt::QtFace face;
+    tk::Application app{face};
     PlainForm form{app};
     tk::Label label{"Label"};
     tk::Shape outline{"Outline"};
@@ -198,7 +199,7 @@ TEST_F(RepaintTest, NothingIsLeftBehindAndTheStackingOrderHoldsInWhatIsRepainted
         {"the cover comes to the front again", [&] { cover.ZOrder(0); }},
         {"the caption changes", [&] { label.Caption("Score : 120"); }},
         {"the label narrows", [&] { label.Width(900); }},
-        {"the outline thickens", [&] { outline.BorderWidth = 4; }},
+        {"the outline thickens", [&] { outline.BorderWidth(4); }},
         {"the target goes into the panel's place", [&] { target.Move(1800, 1200); }},
         {"the panel comes to the front", [&] { panel.ZOrder(0); }},
         {"the panel's child moves half out of it", [&] { inner.Move(900, 750); }},
@@ -214,7 +215,7 @@ TEST_F(RepaintTest, NothingIsLeftBehindAndTheStackingOrderHoldsInWhatIsRepainted
              canvas().repaint(100, 10, 30, 30);
              target.Move(0, 1500);
          }},
-        {"the window's back colour changes", [&] { form.BackColor = tk::RGB(40, 40, 40); }},
+        {"the window's back colour changes", [&] { form.BackColor(tk::RGB(40, 40, 40)); }},
     };
     for (const auto& [what, change] : changes) {
         change();

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "Widgets.h"
 #include "toolkit/Application.h"
 #include "toolkit/CommandButton.h"
 #include "toolkit/Design.h"
 #include "toolkit/Form.h"
 #include "toolkit/qt/FormCanvas.h"
 #include "toolkit/qt/FormWindow.h"
-#include "toolkit/qt/QtHost.h"
+#include "toolkit/qt/QtFace.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ public:
     SizedForm(tk::Application& app, std::string name, tk::Single clientWidth, tk::Single clientHeight)
         : tk::Form(app, std::move(name))
     {
-        DesignClientSize(clientWidth, clientHeight);
+        SetClientSize(clientWidth, clientHeight);
     }
 
     void Form_Resize() override { seen.push_back({Width(), Height(), ScaleWidth(), ScaleHeight()}); }
@@ -42,20 +43,20 @@ void PrintTo(const SizedForm::Seen& s, std::ostream* os)
 
 class ResizeDeliveryTest : public ::testing::Test {
 protected:
-    ResizeDeliveryTest() { host.Attach(app); }
+    ResizeDeliveryTest() { face.Attach(app); }
 
-    tk::qt::FormWindow& Window(const tk::Form& form) const { return *host.Window(form); }
+    tk::qt::FormWindow& Window(const tk::Form& form) const { return *face.Window(form); }
 
     // The form's outer size as the window shows it now, in twips.
     static SizedForm::Seen Showing(const tk::qt::FormWindow& window)
     {
         const QSize outer = window.frameGeometry().size();
-        const QSize client = window.Canvas().size();
+        const QSize client = CanvasOf(window).size();
         return {outer.width() * 15.0f, outer.height() * 15.0f, client.width() * 15.0f, client.height() * 15.0f};
     }
 
-    tk::qt::QtHost host;
-    tk::Application app{host};
+    tk::qt::QtFace face;
+    tk::Application app{face};
 };
 
 // A window manager draws its border after the window is mapped: the window

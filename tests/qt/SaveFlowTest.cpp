@@ -15,10 +15,11 @@
 #include "game/Program.h"
 #include "scores/FrmName.h"
 #include "scores/FrmScores.h"
+#include "Widgets.h"
 #include "toolkit/Application.h"
 #include "toolkit/qt/ChildWidgets.h"
 #include "toolkit/qt/FormWindow.h"
-#include "toolkit/qt/QtHost.h"
+#include "toolkit/qt/QtFace.h"
 
 namespace {
 
@@ -31,9 +32,9 @@ std::filesystem::path NewFolder()
 }
 
 // The Qt face with an application folder of the test's own.
-class FolderHost : public tk::qt::QtHost {
+class FolderFace : public tk::qt::QtFace {
 public:
-    explicit FolderHost(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    explicit FolderFace(std::filesystem::path folder) : folder_(std::move(folder)) {}
     std::string ApplicationFolder() const override { return folder_.string(); }
 
 private:
@@ -45,7 +46,7 @@ class SaveFlowTest : public ::testing::Test {
 protected:
     SaveFlowTest()
     {
-        host.Attach(app);
+        face.Attach(app);
         program.Start();
         frmGame& game = program.game;
         for (int i = 0; i <= 10; ++i)
@@ -65,18 +66,18 @@ protected:
         QTimer::singleShot(0, [this, step] {
             auto* window = dynamic_cast<Window*>(app.ActiveForm());
             ASSERT_NE(window, nullptr) << "the expected window is not the active one";
-            step(*window, *host.Window(*window));
+            step(*window, *face.Window(*window));
         });
     }
 
     void Press(tk::qt::FormWindow& window, const tk::CommandButton& button)
     {
-        QTest::mouseClick(window.Widgets().Button(button), Qt::LeftButton);
+        QTest::mouseClick(ButtonOf(window, button), Qt::LeftButton);
     }
 
     std::filesystem::path folder = NewFolder();
-    FolderHost host{folder};
-    tk::Application app{host};
+    FolderFace face{folder};
+    tk::Application app{face};
     Program program{app};
 };
 
@@ -86,8 +87,8 @@ TEST_F(SaveFlowTest, SaveTypeOkShowsTheTableThenSaveServesNoMore)
     ASSERT_TRUE(game.CmdSave.Showing());
     std::vector<std::string> rows;
     WhenOpen<FrmName>([&](FrmName& name, tk::qt::FormWindow& window) {
-        QTest::keyClicks(window.Widgets().Edit(name.Text1), "Zed the Great");
-        EXPECT_EQ(name.Text1.Text, "Zed the Gr") << "ten characters at most";
+        QTest::keyClicks(EditOf(window, name.Text1), "Zed the Great");
+        EXPECT_EQ(name.Text1.Text(), "Zed the Gr") << "ten characters at most";
         WhenOpen<FrmScores>([&](FrmScores& scores, tk::qt::FormWindow& table) {
             for (int i = 0; i < 10; ++i)
                 rows.push_back(scores.Label2(i).Caption());
@@ -95,14 +96,14 @@ TEST_F(SaveFlowTest, SaveTypeOkShowsTheTableThenSaveServesNoMore)
         });
         Press(window, name.Command1);
     });
-    Press(*host.Window(game), game.CmdSave);
+    Press(*face.Window(game), game.CmdSave);
 
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows[0], "1.Zed the Gr -- 4321");
     EXPECT_EQ(rows[1], "2 .None --- 0") << "rows no record reaches keep their design caption";
     EXPECT_EQ(app.ActiveForm(), &game);
-    EXPECT_FALSE(game.CmdSave.Enabled);
-    EXPECT_FALSE(host.Window(game)->Widgets().Button(game.CmdSave)->isEnabled());
+    EXPECT_FALSE(game.CmdSave.Enabled());
+    EXPECT_FALSE(ButtonOf(*face.Window(game), game.CmdSave)->isEnabled());
 
     std::ifstream file(folder / "score.dat", std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(file), {}};
@@ -116,13 +117,13 @@ TEST_F(SaveFlowTest, EnterPressesTheFocusedOkButNotOkFromTheNameBox)
     bool scoresOkHadTheFocus = false;
     WhenOpen<FrmName>([&](FrmName& name, tk::qt::FormWindow& window) {
         QWindow* handle = window.windowHandle();
-        QTest::keyClicks(window.Widgets().Edit(name.Text1), "Ann");
+        QTest::keyClicks(EditOf(window, name.Text1), "Ann");
         QTest::keyClick(handle, Qt::Key_Return);
         nameStayedOpen = app.ActiveForm() == &name;
         QTest::keyClick(handle, Qt::Key_Tab);
-        ASSERT_EQ(window.focusWidget(), window.Widgets().Button(name.Command1)) << "Tab moves the focus to OK";
+        ASSERT_EQ(window.focusWidget(), ButtonOf(window, name.Command1)) << "Tab moves the focus to OK";
         WhenOpen<FrmScores>([&](FrmScores& scores, tk::qt::FormWindow& table) {
-            scoresOkHadTheFocus = table.focusWidget() == table.Widgets().Button(scores.Command1);
+            scoresOkHadTheFocus = table.focusWidget() == ButtonOf(table, scores.Command1);
             QTest::keyClick(table.windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
         });
         QTest::keyClick(handle, Qt::Key_Return);
@@ -137,7 +138,7 @@ TEST_F(SaveFlowTest, EnterPressesTheFocusedOkButNotOkFromTheNameBox)
         rescue.start(1000);
     });
     rescue.start(5000);
-    Press(*host.Window(game), game.CmdSave);
+    Press(*face.Window(game), game.CmdSave);
 
     EXPECT_TRUE(rescue.isActive()) << "Enter closed the windows";
     EXPECT_TRUE(nameStayedOpen) << "Enter in the text box does not press OK, which is not the default button";
@@ -152,14 +153,14 @@ TEST_F(SaveFlowTest, ClosingTheNameWindowSavesNothingAndReplayEnablesSaveAgain)
 {
     frmGame& game = program.game;
     WhenOpen<FrmName>([&](FrmName&, tk::qt::FormWindow& window) { window.close(); });
-    Press(*host.Window(game), game.CmdSave);
+    Press(*face.Window(game), game.CmdSave);
 
     EXPECT_EQ(app.ActiveForm(), &game) << "no table after the close box";
-    EXPECT_FALSE(game.CmdSave.Enabled);
+    EXPECT_FALSE(game.CmdSave.Enabled());
     EXPECT_FALSE(std::filesystem::exists(folder / "score.dat"));
 
-    Press(*host.Window(game), game.CmdReplay);
-    EXPECT_TRUE(game.CmdSave.Enabled);
+    Press(*face.Window(game), game.CmdReplay);
+    EXPECT_TRUE(game.CmdSave.Enabled());
     EXPECT_FALSE(game.Frame1.Visible());
 }
 

@@ -26,11 +26,12 @@
 #include "game/Program.h"
 #include "scores/FrmName.h"
 #include "scores/FrmScores.h"
+#include "Widgets.h"
 #include "toolkit/Application.h"
 #include "toolkit/qt/ChildWidgets.h"
 #include "toolkit/qt/FormCanvas.h"
 #include "toolkit/qt/FormWindow.h"
-#include "toolkit/qt/QtHost.h"
+#include "toolkit/qt/QtFace.h"
 
 namespace {
 
@@ -42,9 +43,9 @@ std::filesystem::path NewFolder()
     return pattern;
 }
 
-class FolderHost : public tk::qt::QtHost {
+class FolderFace : public tk::qt::QtFace {
 public:
-    explicit FolderHost(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    explicit FolderFace(std::filesystem::path folder) : folder_(std::move(folder)) {}
     std::string ApplicationFolder() const override { return folder_.string(); }
     std::string UserDataFolder() const override { return (folder_ / "player-data").string(); }
 
@@ -74,7 +75,7 @@ protected:
         other = ::open((folder / "score.dat").c_str(), O_RDWR | O_CLOEXEC);
         if (other < 0 || ::flock(other, LOCK_EX | LOCK_NB) != 0)
             throw std::runtime_error("cannot hold the score file's lock");
-        host.Attach(app);
+        face.Attach(app);
         program.Start();
         frmGame& game = program.game;
         for (int i = 0; i <= 10; ++i)
@@ -111,22 +112,22 @@ protected:
                     firstBoxAfterMs = sinceOk.elapsed();
                 topRow = scores->Label2(0).Caption();
                 Soon([this, scores] {
-                    QTest::mouseClick(host.Window(*scores)->Widgets().Button(scores->Command1), Qt::LeftButton);
+                    QTest::mouseClick(ButtonOf(*face.Window(*scores), scores->Command1), Qt::LeftButton);
                 });
             } else if (auto* name = dynamic_cast<FrmName*>(app.ActiveForm()); name && !typed) {
                 typed = true;
-                nameWindow = host.Window(*name);
-                QTest::keyClicks(nameWindow->Widgets().Edit(name->Text1), "Ann");
-                nameWindow->Canvas().installEventFilter(&paints);
+                nameWindow = face.Window(*name);
+                QTest::keyClicks(EditOf(*nameWindow, name->Text1), "Ann");
+                CanvasOf(*nameWindow).installEventFilter(&paints);
                 sinceOk.start();
-                Soon([this, name] { QTest::mouseClick(nameWindow->Widgets().Button(name->Command1), Qt::LeftButton); });
+                Soon([this, name] { QTest::mouseClick(ButtonOf(*nameWindow, name->Command1), Qt::LeftButton); });
             } else if (typed && boxes.empty() && firstBoxAfterMs < 0) {
                 ++ticksWhileWaiting;
                 whileWaiting();
             }
         });
         player.start(20);
-        QTest::mouseClick(host.Window(program.game)->Widgets().Button(program.game.CmdSave), Qt::LeftButton);
+        QTest::mouseClick(ButtonOf(*face.Window(program.game), program.game.CmdSave), Qt::LeftButton);
     }
 
     // A press that opens a window runs until that window closes, and a timer
@@ -142,8 +143,8 @@ protected:
 
     std::filesystem::path folder = NewFolder();
     int other = -1;
-    FolderHost host{folder};
-    tk::Application app{host};
+    FolderFace face{folder};
+    tk::Application app{face};
     Program program{app};
 
     tk::qt::FormWindow* nameWindow = nullptr;
@@ -165,7 +166,7 @@ TEST_F(ScoreLockWait, TheWindowsLiveThroughTheWholeWaitWhichEndsInTheBox)
         if (name && okPresses == 0) {
             // Another press of OK is not taken while the first one waits.
             ++okPresses;
-            QTest::mouseClick(nameWindow->Widgets().Button(name->Command1), Qt::LeftButton);
+            QTest::mouseClick(ButtonOf(*nameWindow, name->Command1), Qt::LeftButton);
             return;
         }
         if (name && ticksWhileWaiting > 20) {
@@ -175,7 +176,7 @@ TEST_F(ScoreLockWait, TheWindowsLiveThroughTheWholeWaitWhichEndsInTheBox)
             return;
         }
         if (nameWindow && name)
-            nameWindow->Canvas().update();
+            CanvasOf(*nameWindow).update();
     });
 
     EXPECT_GE(ticksWhileWaiting, 20) << "the event loop ran while the save waited";

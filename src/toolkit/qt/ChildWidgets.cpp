@@ -14,14 +14,6 @@ namespace tk::qt {
 
 namespace {
 
-QString ObjectName(const Control& control)
-{
-    QString name = ToQString(control.Name());
-    if (control.Index() >= 0)
-        name += QStringLiteral("(%1)").arg(control.Index());
-    return name;
-}
-
 void SetFont(QWidget& widget, const Font& font)
 {
     const QFont qfont = ToQFont(font);
@@ -35,18 +27,20 @@ ChildWidgets::ChildWidgets(Application& app, const Form& form, QWidget& clientAr
 {
     for (Control* control : form.AllControls()) {
         QWidget* widget = nullptr;
-        if (auto* button = dynamic_cast<CommandButton*>(control)) {
+        if (control->Kind() == ControlKind::CommandButton) {
+            auto* button = static_cast<CommandButton*>(control);
             auto* pushButton = new QPushButton(&clientArea);
             pushButton->setAutoDefault(false);
             QObject::connect(pushButton, &QPushButton::clicked, [&app, button] { app.PressButton(*button); });
             buttons_.push_back({button, pushButton, {}, {}});
             widget = pushButton;
-        } else if (auto* textBox = dynamic_cast<TextBox*>(control)) {
+        } else if (control->Kind() == ControlKind::TextBox) {
+            auto* textBox = static_cast<TextBox*>(control);
             auto* edit = new QLineEdit(&clientArea);
             QObject::connect(edit, &QLineEdit::textEdited, [&app, textBox, edit](const QString& text) {
                 // Refused input is taken back at once.
                 if (!app.Type(*textBox, text.toStdString()))
-                    edit->setText(ToQString(textBox->Text));
+                    edit->setText(ToQString(textBox->Text()));
             });
             edits_.push_back({textBox, edit, {}, {}});
             widget = edit;
@@ -57,7 +51,7 @@ ChildWidgets::ChildWidgets(Application& app, const Form& form, QWidget& clientAr
     const auto order = TabOrder();
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1].second, order[i].second);
-    Sync();
+    SyncAll();
 }
 
 std::vector<std::pair<int, QWidget*>> ChildWidgets::TabOrder() const
@@ -80,12 +74,36 @@ QWidget* ChildWidgets::FirstInTabOrder() const
     return nullptr;
 }
 
-void ChildWidgets::Sync()
+void ChildWidgets::SyncAll()
 {
     for (ButtonEntry& button : buttons_)
         SyncButton(button);
     for (EditEntry& edit : edits_)
         SyncEdit(edit);
+}
+
+// A panel that moved, showed or hid, or any change of order, may move or
+// show every widget; otherwise only the widgets whose controls changed are
+// looked at.
+void ChildWidgets::Sync(const std::vector<ControlChange>& changes)
+{
+    for (const ControlChange& change : changes) {
+        if (Has(change.what, Change::Order) || (change.control->Holds() && Has(change.what, Change::Place))) {
+            SyncAll();
+            return;
+        }
+    }
+    for (const ControlChange& change : changes) {
+        if (change.control->Kind() == ControlKind::CommandButton) {
+            auto found = std::ranges::find(buttons_, change.control, &ButtonEntry::control);
+            if (found != buttons_.end())
+                SyncButton(*found);
+        } else if (change.control->Kind() == ControlKind::TextBox) {
+            auto found = std::ranges::find(edits_, change.control, &EditEntry::control);
+            if (found != edits_.end())
+                SyncEdit(*found);
+        }
+    }
 }
 
 void ChildWidgets::Detach()
@@ -111,20 +129,14 @@ bool ChildWidgets::PressDefault()
 
 QPushButton* ChildWidgets::Button(const CommandButton& button) const
 {
-    for (const ButtonEntry& candidate : buttons_) {
-        if (candidate.control == &button)
-            return candidate.widget;
-    }
-    return nullptr;
+    auto found = std::ranges::find(buttons_, &button, &ButtonEntry::control);
+    return found == buttons_.end() ? nullptr : found->widget;
 }
 
 QLineEdit* ChildWidgets::Edit(const TextBox& textBox) const
 {
-    for (const EditEntry& candidate : edits_) {
-        if (candidate.control == &textBox)
-            return candidate.widget;
-    }
-    return nullptr;
+    auto found = std::ranges::find(edits_, &textBox, &EditEntry::control);
+    return found == edits_.end() ? nullptr : found->widget;
 }
 
 // Places the widget on the client area, cut to the panels it stands in.
@@ -150,7 +162,7 @@ void ChildWidgets::Place(QWidget& widget, const Control& control, std::optional<
 void ChildWidgets::SyncButton(ButtonEntry& button)
 {
     const CommandButton& control = *button.control;
-    ButtonLook look{control.Caption, control.Font, control.Enabled};
+    ButtonLook look{control.Caption(), control.Font(), control.Enabled()};
     if (button.shown != look) {
         QPushButton& widget = *button.widget;
         const QString caption = ToQString(look.caption);
@@ -169,10 +181,10 @@ void ChildWidgets::SyncEdit(EditEntry& edit)
 {
     const TextBox& control = *edit.control;
     QLineEdit& widget = *edit.widget;
-    const QString text = ToQString(control.Text);
+    const QString text = ToQString(control.Text());
     if (widget.text() != text)
         widget.setText(text);
-    EditLook look{control.MaxLength, control.Font, control.BackColor, control.ForeColor};
+    EditLook look{control.MaxLength(), control.Font(), control.BackColor(), control.ForeColor()};
     if (edit.shown != look) {
         widget.setMaxLength(look.maxLength > 0 ? look.maxLength : 32767);
         SetFont(widget, look.font);

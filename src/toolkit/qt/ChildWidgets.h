@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/Color.h"
+#include "toolkit/Control.h"
 #include "toolkit/Font.h"
 
 class QLineEdit;
@@ -16,7 +17,6 @@ class QWidget;
 namespace tk {
 class Application;
 class CommandButton;
-class Control;
 class Form;
 class TextBox;
 }  // namespace tk
@@ -24,14 +24,18 @@ class TextBox;
 namespace tk::qt {
 
 // The real widgets of a window's buttons and text boxes, children of its
-// client area, placed and kept up to date from the core. A button's click
+// client area named after their controls (ObjectName), placed and kept up
+// to date from the core. A button's click
 // and a text box's edit go to the Application, which decides whether they
 // count.
 class ChildWidgets {
 public:
     ChildWidgets(Application& app, const Form& form, QWidget& clientArea);
 
-    void Sync();
+    // Brings the widgets of the changed controls up to date.
+    void Sync(const std::vector<ControlChange>& changes);
+    // Brings every widget up to date.
+    void SyncAll();
     // The window's form is gone: no widget reaches it any more.
     void Detach();
 

@@ -28,7 +28,7 @@ QRect PixelRect(const Control& control, QPoint origin)
 QPoint ClientOrigin(const Control& control)
 {
     QPoint origin;
-    for (const Control* parent = control.Parent(); parent && !dynamic_cast<const Form*>(parent); parent = parent->Parent())
+    for (const Control* parent = control.Parent(); parent && parent->Kind() != ControlKind::Form; parent = parent->Parent())
         origin += QPoint(ToPixels(parent->Left()), ToPixels(parent->Top()));
     return origin;
 }
@@ -63,6 +63,14 @@ QImage ToQImage(const PixelImage& pixels)
 QString ToQString(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+QString ObjectName(const Control& control)
+{
+    QString name = ToQString(control.Name());
+    if (control.Index() >= 0)
+        name += QStringLiteral("(%1)").arg(control.Index());
+    return name;
 }
 
 }  // namespace tk::qt

@@ -37,5 +37,8 @@ QColor ToQColor(OleColor color);
 QFont ToQFont(const Font& font);
 QImage ToQImage(const PixelImage& pixels);
 QString ToQString(const std::string& text);
+// The name of a control's widget: its own, with the index of a control
+// array in brackets, "Picture1(3)".
+QString ObjectName(const Control& control);
 
 }  // namespace tk::qt

@@ -19,16 +19,31 @@ FormCanvas::FormCanvas(Application& app, Form& form, QWidget* parent) : QWidget(
     // The window's own keys come here while no control has the focus; a
     // click on the window leaves the focus where it is.
     setFocusPolicy(Qt::NoFocus);
+    Rebuild();
 }
 
 void FormCanvas::Detach()
 {
     form_ = nullptr;
     Resized = nullptr;
-    Sync();
+    Rebuild();
 }
 
-void FormCanvas::Sync()
+// Most steps only move controls or change their looks: those are taken one
+// by one. Anything that changes which controls show, or where, is taken by
+// looking at the whole window again.
+void FormCanvas::Sync(const std::vector<ControlChange>& changes)
+{
+    if (!form_ || !shown_.attached || shown_.size != size() || !Scene::TakesInPlace(changes)) {
+        Rebuild();
+        return;
+    }
+    const QRegion changed = shown_.Update(changes);
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+void FormCanvas::Rebuild()
 {
     if (form_)
         next_.Take(*form_, size());
@@ -40,12 +55,13 @@ void FormCanvas::Sync()
         update(changed);
 }
 
-// Paints the controls as they are now. A repaint may come while the core has
-// changed something it has not yet synced (a nested event loop); the
-// changes are then scheduled from here, so no pixel keeps an older state.
+// Paints the controls as the last sync left them. The client area may have
+// been resized since, with no sync yet (its window blocked by a modal one):
+// the scene is then taken again at the new size.
 void FormCanvas::paintEvent(QPaintEvent* event)
 {
-    Sync();
+    if (shown_.size != size())
+        Rebuild();
     QPainter painter(this);
     if (form_)
         painter_.Paint(painter, shown_, event->region());

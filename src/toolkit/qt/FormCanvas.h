@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "toolkit/qt/FormPainter.h"
 #include "toolkit/qt/Scene.h"
@@ -23,9 +24,9 @@ public:
     // Runs on every change of size, before anything is painted at it.
     std::function<void()> Resized;
 
-    // Schedules a repaint of the pixels whose controls changed since the
-    // last Sync; none when nothing did.
-    void Sync();
+    // Schedules a repaint of the pixels the changes may have touched; none
+    // when they touched nothing drawn.
+    void Sync(const std::vector<ControlChange>& changes);
     // The window's form is gone: paint nothing, deliver nothing.
     void Detach();
 
@@ -37,6 +38,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Takes the whole scene afresh and repaints what differs.
+    void Rebuild();
+
     Application& app_;
     Form* form_;
     FormPainter painter_;

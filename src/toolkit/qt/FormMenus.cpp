@@ -31,6 +31,7 @@ FormMenus::FormMenus(QMenuBar& bar, const Form& form, std::function<void(MenuIte
         menus_.push_back({menu, qmenu, menu->Caption});
         for (MenuItem* item : menu->Items) {
             QAction* action = qmenu->addAction(ToQString(item->Caption));
+            action->setObjectName(ToQString(item->Name));
             if (!item->Shortcut.empty())
                 action->setShortcut(QKeySequence(ToQString(item->Shortcut)));
             items_.push_back({item, action, item->Caption});
@@ -72,15 +73,6 @@ void FormMenus::Detach()
         QObject::disconnect(entry.action, &QAction::triggered, nullptr, nullptr);
     items_.clear();
     menus_.clear();
-}
-
-QAction* FormMenus::Action(const MenuItem& item) const
-{
-    for (const ItemEntry& entry : items_) {
-        if (entry.item == &item)
-            return entry.action;
-    }
-    return nullptr;
 }
 
 }  // namespace tk::qt

@@ -16,7 +16,8 @@ struct MenuItem;
 
 namespace tk::qt {
 
-// A window's menu bar, built from Form::Menus. The core owns the check
+// A window's menu bar, built from Form::Menus, each action named after its
+// item. The core owns the check
 // marks: a chosen item gets its mark back from the core before `choose`
 // runs, and Sync shows whatever the handler made of it.
 class FormMenus {
@@ -27,7 +28,6 @@ public:
     void Sync();
     // The window's form is gone: no item reaches it any more.
     void Detach();
-    QAction* Action(const MenuItem& item) const;
 
 private:
     // Each menu and item with the caption it was last given: comparing the

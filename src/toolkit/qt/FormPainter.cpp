@@ -10,7 +10,7 @@ namespace tk::qt {
 
 namespace {
 
-using Kind = DrawnControl::Kind;
+using Kind = ControlKind;
 
 // A rectangle's outline `width` pixels thick, drawn inside it.
 void FillOutline(QPainter& painter, QRect rect, int width, const QColor& color)
@@ -85,9 +85,13 @@ void FormPainter::PaintControl(QPainter& painter, const DrawnControl& drawn)
         if (look.border)
             FillOutline(painter, rect, 1, ToQColor(vbWindowText));
         break;
-    case Kind::Sprite:
+    case Kind::UserControl:
         painter.drawImage(rect.topLeft(), images_.Sprite(static_cast<const UserControl&>(*drawn.control)));
         break;
+    case Kind::Form:
+    case Kind::CommandButton:
+    case Kind::TextBox:
+    case Kind::Timer: break;
     }
 }
 

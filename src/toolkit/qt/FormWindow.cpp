@@ -25,7 +25,7 @@ FormWindow::FormWindow(Application& app, Form& form)
 {
     setObjectName(ToQString(form.Name()));
     setCentralWidget(canvas_);
-    canvas_->Resized = [this] { ClientResized(); };
+    canvas_->Resized = [this] { DeliverGeometry(true); };
     // A fixed window offers only its close box.
     if (!form.Sizable)
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -39,8 +39,8 @@ FormWindow::FormWindow(Application& app, Form& form)
     widgets_ = std::make_unique<ChildWidgets>(app, form, *canvas_);
     // Until the window is mapped its frame is known only as far as the menu
     // bar; the windowing system's border follows once it is shown.
-    form.SetFrameSize(0, ToTwips(MenuBarHeight()));
-    Sync();
+    app_.Framed(form, 0, ToTwips(MenuBarHeight()));
+    ShowLook();
 }
 
 FormWindow::~FormWindow() = default;
@@ -57,7 +57,6 @@ void FormWindow::Open(const QWidget* owner, bool modal)
         activateWindow();
         return;
     }
-    Sync();
     setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     const QSize outer(ToPixels(form_->ScaleWidth()), ToPixels(form_->ScaleHeight()) + MenuBarHeight());
     if (form_->Sizable)
@@ -85,20 +84,33 @@ void FormWindow::Open(const QWidget* owner, bool modal)
         canvas_->setFocus();
 }
 
-void FormWindow::Sync()
+void FormWindow::Sync(const std::vector<ControlChange>& changes)
 {
     if (!form_)
         return;
-    if (shownCaption_ != form_->Caption) {
-        shownCaption_ = form_->Caption;
+    for (const ControlChange& change : changes) {
+        if (change.control == form_ && Has(change.what, Change::Look))
+            ShowLook();
+    }
+    menus_->Sync();
+    widgets_->Sync(changes);
+    if (!form_->Visible() && isVisible())
+        hide();
+    canvas_->Sync(changes);
+}
+
+void FormWindow::ShowLook()
+{
+    if (shownCaption_ != form_->Caption()) {
+        shownCaption_ = form_->Caption();
         setWindowTitle(ToQString(shownCaption_));
     }
-    if (!(shownIcon_ == form_->Icon)) {
-        shownIcon_ = form_->Icon;
+    if (!(shownIcon_ == form_->Icon())) {
+        shownIcon_ = form_->Icon();
         setWindowIcon(shownIcon_ ? QIcon(QPixmap::fromImage(ToQImage(shownIcon_.Pixels()))) : QIcon());
     }
-    if (shownPointer_ != form_->MousePointer) {
-        shownPointer_ = form_->MousePointer;
+    if (shownPointer_ != form_->MousePointer()) {
+        shownPointer_ = form_->MousePointer();
         // The custom pointer of the game is an invisible one; the menu bar
         // keeps the normal pointer.
         if (shownPointer_ == tk::MousePointer::Custom)
@@ -106,11 +118,6 @@ void FormWindow::Sync()
         else
             canvas_->unsetCursor();
     }
-    menus_->Sync();
-    widgets_->Sync();
-    if (!form_->Visible() && isVisible())
-        hide();
-    canvas_->Sync();
 }
 
 void FormWindow::Detach()
@@ -152,11 +159,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 void FormWindow::DeliverKey(const QKeyEvent& event)
 {
     const KeyStrokes strokes = TranslateKey(event.key(), event.modifiers(), event.text());
-    if (strokes.keyDown && form_)
-        app_.KeyDown(*form_, *strokes.keyDown);
-    // The key's handler may have unloaded the window.
-    if (strokes.keyPress && form_)
-        app_.KeyPress(*form_, *strokes.keyPress);
+    if (form_ && (strokes.keyDown || strokes.keyPress))
+        app_.Keystroke(*form_, strokes.keyDown, strokes.keyPress);
 }
 
 // The close box asks the core; the window goes only when the core unloads
@@ -174,22 +178,21 @@ void FormWindow::closeEvent(QCloseEvent* event)
 void FormWindow::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    if (UpdateFrameSize() && isVisible())
-        DeliverResize();
+    if (isVisible())
+        DeliverGeometry();
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (UpdateFrameSize() && isVisible())
-        DeliverResize();
+    if (isVisible())
+        DeliverGeometry();
 }
 
 void FormWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (UpdateFrameSize())
-        DeliverResize();
+    DeliverGeometry();
 }
 
 // On X11 the window manager announces the border it gives a window in a
@@ -200,8 +203,8 @@ bool FormWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr
     if (eventType == "xcb_generic_event_t" &&
         (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7F) == XCB_PROPERTY_NOTIFY)
         QTimer::singleShot(0, this, [this] {
-            if (UpdateFrameSize() && isVisible())
-                DeliverResize();
+            if (isVisible())
+                DeliverGeometry();
         });
     return QMainWindow::nativeEvent(eventType, message, result);
 }
@@ -220,54 +223,53 @@ void FormWindow::CentreOn(const QWidget& owner)
 
 // The border is asked of the windowing system each time: the widget's own
 // copy is refreshed only on moves and resizes.
-bool FormWindow::UpdateFrameSize()
+QSize FormWindow::MeasuredFrame() const
 {
-    if (!form_)
-        return false;
     const QMargins border = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    // A window centred on its owner is centred again once its own frame is
-    // known, as the owner's border may not be the one it got.
+    return size() - canvas_->size() + QSize(border.left() + border.right(), border.top() + border.bottom());
+}
+
+// A window centred on its owner is centred again once its own frame is
+// known, as the owner's border may not be the one it got.
+void FormWindow::CentreOnceFramed()
+{
+    const QMargins border = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     if (centreOn_ && isVisible() && !border.isNull()) {
         const QPointer<const QWidget> owner = std::exchange(centreOn_, nullptr);
         if (owner)
             CentreOn(*owner);
     }
-    const QSize frame = size() - canvas_->size() +
-                        QSize(border.left() + border.right(), border.top() + border.bottom());
-    const Single width = ToTwips(frame.width());
-    const Single height = ToTwips(frame.height());
-    if (width == form_->FrameWidth() && height == form_->FrameHeight())
-        return false;
-    form_->SetFrameSize(width, height);
-    return true;
 }
 
-// The frame is brought up to date first: the resize handler reads the outer
-// size.
-void FormWindow::ClientResized()
-{
-    UpdateFrameSize();
-    DeliverResize();
-}
-
-// The core refuses a resize while a modal window blocks this one; it is kept
-// for when that window has gone.
-void FormWindow::DeliverResize()
+// The frame goes first: the resize handler reads the outer size. A new frame
+// runs the resize handler itself.
+void FormWindow::DeliverGeometry(bool clientResized)
 {
     if (!form_)
         return;
-    const bool delivered = app_.Resize(*form_, ToTwips(canvas_->width()), ToTwips(canvas_->height()));
-    resizePending_ = !delivered && form_ && form_->Loaded() && !app_.Ended();
+    CentreOnceFramed();
+    const QSize frame = MeasuredFrame();
+    const Single frameWidth = ToTwips(frame.width());
+    const Single frameHeight = ToTwips(frame.height());
+    bool delivered = true;
+    if (frameWidth != form_->FrameWidth() || frameHeight != form_->FrameHeight())
+        delivered = app_.Reframe(*form_, frameWidth, frameHeight);
+    const Single clientWidth = ToTwips(canvas_->width());
+    const Single clientHeight = ToTwips(canvas_->height());
+    if (delivered && form_ &&
+        (clientResized || clientWidth != form_->ScaleWidth() || clientHeight != form_->ScaleHeight()))
+        delivered = app_.Resize(*form_, clientWidth, clientHeight);
+    geometryPending_ = !delivered && form_ && form_->Loaded() && !app_.Ended();
 }
 
-void FormWindow::DeliverPendingResize()
+void FormWindow::DeliverPendingGeometry()
 {
-    if (!resizePending_)
+    if (!geometryPending_)
         return;
     // The handler that closed the modal window is still running.
     QTimer::singleShot(0, this, [this] {
-        if (resizePending_)
-            DeliverResize();
+        if (geometryPending_)
+            DeliverGeometry(true);
     });
 }
 

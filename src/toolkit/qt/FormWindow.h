@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/Form.h"
 
@@ -26,24 +27,28 @@ public:
     FormWindow(Application& app, Form& form);
     ~FormWindow() override;
 
-    Form* TkForm() const { return form_; }
     FormCanvas& Canvas() const { return *canvas_; }
-    FormMenus& Menus() const { return *menus_; }
     ChildWidgets& Widgets() const { return *widgets_; }
+
 
     // Shows the window the first time at its design client size, at the
     // windowing system's place or centred on `owner`; a modal window blocks
     // every other window of the program.
     void Open(const QWidget* owner, bool modal);
-    // Brings title, icon, pointer, menus and widgets up to date with the core
-    // and schedules a repaint of what changed.
-    void Sync();
+    // Brings title, icon, pointer, menus and widgets up to date with the
+    // changes of the core and schedules a repaint of what they touched.
+    void Sync(const std::vector<ControlChange>& changes);
     // The form has been unloaded: from now on the window neither reads it
     // nor delivers anything to it.
     void Detach();
-    // A resize the core refused while a modal window blocked this one is
-    // delivered once control is back in an event loop.
-    void DeliverPendingResize();
+    // Delivers the frame the window manager gave the window, when the form
+    // does not have it yet, then the client size, when it differs or
+    // `clientResized`; what the core refuses (a modal window blocks this
+    // one) stays pending.
+    void DeliverGeometry(bool clientResized = false);
+    // What the core refused is delivered once control is back in an event
+    // loop.
+    void DeliverPendingGeometry();
 
 protected:
     // Key preview: with it, the window's keys reach the form even when a
@@ -58,11 +63,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Title, icon and pointer.
+    void ShowLook();
     void DeliverKey(const QKeyEvent& event);
-    void ClientResized();
-    void DeliverResize();
-    // True when the frame differs from the one the form last knew.
-    bool UpdateFrameSize();
+    // The frame around the client area: window manager's border and menu bar.
+    QSize MeasuredFrame() const;
+    // Centres the window on its owner again once its own frame is known.
+    void CentreOnceFramed();
     void CentreOn(const QWidget& owner);
     int MenuBarHeight() const;
 
@@ -74,7 +81,7 @@ private:
     std::string shownCaption_;
     tk::Picture shownIcon_;
     tk::MousePointer shownPointer_ = tk::MousePointer::Default;
-    bool resizePending_ = false;
+    bool geometryPending_ = false;
     // The owner to centre on again once this window's own frame is known.
     QPointer<const QWidget> centreOn_;
 };

@@ -16,54 +16,66 @@ namespace tk::qt {
 
 namespace {
 
-using Kind = DrawnControl::Kind;
-
-// Fills in the kind and look of a control drawn on the client area; false
-// for the real widgets. Sprites, the most numerous, are asked for first.
-bool Describe(const Control& control, DrawnControl& drawn)
+// Fills in the look of a control drawn on the client area; false for the
+// real widgets and the timers.
+bool Describe(const Control& control, ControlLook& look)
 {
-    ControlLook& look = drawn.look;
-    if (auto* sprite = dynamic_cast<const UserControl*>(&control)) {
-        drawn.kind = Kind::Sprite;
-        const UserControlSurface& surface = sprite->Surface();
+    switch (control.Kind()) {
+    case ControlKind::UserControl: {
+        const UserControlSurface& surface = static_cast<const UserControl&>(control).Surface();
         look.picture = surface.Picture;
         look.mask = surface.MaskPicture;
         look.back = surface.BackColor;
         look.key = surface.MaskColor;
         look.opaque = surface.BackStyle != 0;
-    } else if (auto* label = dynamic_cast<const Label*>(&control)) {
-        drawn.kind = Kind::Label;
-        look.text = label->Caption();
-        look.font = label->Font;
-        look.fore = label->ForeColor;
-        look.back = label->BackColor;
-        look.opaque = label->Opaque;
-        look.alignment = static_cast<int>(label->Alignment);
-        look.autoSize = label->AutoSize;
-    } else if (auto* frame = dynamic_cast<const Frame*>(&control)) {
-        drawn.kind = Kind::Frame;
-        look.back = frame->BackColor;
-        look.border = frame->Border;
-        if (frame->Border)
-            look.text = frame->Caption;
-    } else if (auto* shape = dynamic_cast<const Shape*>(&control)) {
-        drawn.kind = Kind::Shape;
-        look.lineWidth = shape->BorderWidth;
-        look.fore = shape->BorderColor;
-        look.opaque = shape->BackOpaque;
-        look.back = shape->BackColor;
-    } else if (auto* image = dynamic_cast<const Image*>(&control)) {
-        drawn.kind = Kind::Image;
-        look.picture = image->Picture;
-    } else if (auto* box = dynamic_cast<const PictureBox*>(&control)) {
-        drawn.kind = Kind::PictureBox;
-        look.picture = box->Picture();
-        look.back = box->BackColor;
-        look.border = box->Border;
-    } else {
-        return false;
+        return true;
     }
-    return true;
+    case ControlKind::Label: {
+        const auto& label = static_cast<const Label&>(control);
+        look.text = label.Caption();
+        look.font = label.Font();
+        look.fore = label.ForeColor();
+        look.back = label.BackColor();
+        look.opaque = label.Opaque();
+        look.alignment = static_cast<int>(label.Alignment());
+        look.autoSize = label.AutoSize();
+        return true;
+    }
+    case ControlKind::Frame: {
+        const auto& frame = static_cast<const Frame&>(control);
+        look.back = frame.BackColor();
+        look.border = frame.Border();
+        look.text = frame.Border() ? frame.Caption() : std::string();
+        return true;
+    }
+    case ControlKind::Shape: {
+        const auto& shape = static_cast<const Shape&>(control);
+        look.lineWidth = shape.BorderWidth();
+        look.fore = shape.BorderColor();
+        look.opaque = shape.BackOpaque();
+        look.back = shape.BackColor();
+        return true;
+    }
+    case ControlKind::Image: look.picture = static_cast<const Image&>(control).Picture(); return true;
+    case ControlKind::PictureBox: {
+        const auto& box = static_cast<const PictureBox&>(control);
+        look.picture = box.Picture();
+        look.back = box.BackColor();
+        look.border = box.Border();
+        return true;
+    }
+    case ControlKind::Form:
+    case ControlKind::CommandButton:
+    case ControlKind::TextBox:
+    case ControlKind::Timer: return false;
+    }
+    return false;
+}
+
+void Place(DrawnControl& drawn)
+{
+    drawn.rect = PixelRect(*drawn.control, drawn.origin);
+    drawn.area = drawn.rect.normalized() & drawn.clip;
 }
 
 void Collect(const Container& container, QPoint origin, QRect clip, std::vector<DrawnControl>& out)
@@ -74,13 +86,15 @@ void Collect(const Container& container, QPoint origin, QRect clip, std::vector<
             if ((*child)->Windowed() != windowed || !(*child)->Visible())
                 continue;
             DrawnControl drawn;
-            if (!Describe(**child, drawn))
+            if (!Describe(**child, drawn.look))
                 continue;
             drawn.control = *child;
-            drawn.rect = PixelRect(**child, origin);
-            drawn.area = drawn.rect.normalized() & clip;
+            drawn.kind = (*child)->Kind();
+            drawn.origin = origin;
+            drawn.clip = clip;
+            Place(drawn);
             out.push_back(std::move(drawn));
-            if (out.back().kind == Kind::Frame)
+            if (out.back().kind == ControlKind::Frame)
                 Collect(static_cast<const Frame&>(**child), out.back().rect.topLeft(), out.back().area, out);
         }
     }
@@ -126,9 +140,48 @@ void Scene::Take(const Form& form, QSize clientSize)
 {
     attached = true;
     size = clientSize;
-    backColor = form.BackColor;
+    backColor = form.BackColor();
     controls.clear();
     Collect(form, QPoint(), QRect(QPoint(), clientSize), controls);
+}
+
+bool Scene::TakesInPlace(const std::vector<ControlChange>& changes)
+{
+    for (const ControlChange& change : changes) {
+        const ControlKind kind = change.control->Kind();
+        if (Has(change.what, Change::Order) || (kind == ControlKind::Form && Has(change.what, Change::Look)) ||
+            (kind == ControlKind::Frame && Has(change.what, Change::Place)))
+            return false;
+    }
+    return true;
+}
+
+QRegion Scene::Update(const std::vector<ControlChange>& changes)
+{
+    std::vector<QRect> changed;
+    for (const ControlChange& change : changes) {
+        if (!Has(change.what, Change::Place | Change::Look))
+            continue;
+        auto drawn = std::ranges::find(controls, change.control, &DrawnControl::control);
+        if (drawn == controls.end())
+            continue;
+        const QRect before = drawn->area;
+        if (Has(change.what, Change::Place))
+            Place(*drawn);
+        if (Has(change.what, Change::Look)) {
+            drawn->look = {};
+            Describe(*change.control, drawn->look);
+        }
+        // A look marked changed is repainted even when it compares equal:
+        // a custom control may ask for its surface to be repainted.
+        if (drawn->area != before || Has(change.what, Change::Look)) {
+            if (!before.isEmpty())
+                changed.push_back(before);
+            if (!drawn->area.isEmpty())
+                changed.push_back(drawn->area);
+        }
+    }
+    return Simplified(std::move(changed));
 }
 
 void Scene::Clear()

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "toolkit/Color.h"
+#include "toolkit/Control.h"
 #include "toolkit/Font.h"
 #include "toolkit/Picture.h"
 
 namespace tk {
-class Container;
-class Control;
 class Form;
 }  // namespace tk
 
@@ -41,17 +40,23 @@ struct ControlLook {
 
 // One control as the client area shows it.
 struct DrawnControl {
-    enum class Kind { Frame, Label, Shape, Image, PictureBox, Sprite };
-
     const Control* control = nullptr;
-    Kind kind = Kind::Shape;
-    // Where it stands on the client area, in pixels.
+    ControlKind kind = ControlKind::Shape;
+    // Where its parent has its top-left corner, and the part of the client
+    // area its parent leaves showing, in pixels.
+    QPoint origin;
+    QRect clip;
+    // Where it stands on the client area.
     QRect rect;
     // The only pixels it paints: its rectangle cut to the panels it stands
     // in and to the client area.
     QRect area;
     ControlLook look;
-    bool operator==(const DrawnControl&) const = default;
+    bool operator==(const DrawnControl& other) const
+    {
+        return control == other.control && kind == other.kind && rect == other.rect && area == other.area &&
+               look == other.look;
+    }
 };
 
 // What a window's client area shows: its size and back colour, and every
@@ -71,6 +76,13 @@ struct Scene {
     void Take(const Form& form, QSize size);
     // A client area whose window is gone.
     void Clear();
+    // Whether the changes can be taken control by control: none of them
+    // changes which controls show or in what order, where a panel stands
+    // or the window's own look.
+    static bool TakesInPlace(const std::vector<ControlChange>& changes);
+    // Re-places and re-describes only the controls that changed, and
+    // returns the pixels that may look different since.
+    QRegion Update(const std::vector<ControlChange>& changes);
 };
 
 // The pixels in which `after` may look different from `before`: the old and

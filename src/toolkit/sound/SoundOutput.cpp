@@ -1,5 +1,6 @@
 #include "toolkit/sound/SoundOutput.h"
 
+#include <cerrno>
 #include <pulse/pulseaudio.h>
 
 #include "toolkit/sound/PulseLibrary.h"
@@ -127,7 +128,8 @@ void SoundOutput::Update()
 void SoundOutput::Connect()
 {
     lastConnect_ = Clock::now();
-    context_ = pulse_->pa_context_new(pulse_->pa_mainloop_get_api(loop_), "Kavrel");
+    // The sound server lists the connection under the program's own name.
+    context_ = pulse_->pa_context_new(pulse_->pa_mainloop_get_api(loop_), program_invocation_short_name);
     if (!context_) {
         Fault("server", "no sound: cannot make a sound server connection");
         return;

@@ -9,9 +9,9 @@ using Design = GameFixture;
 TEST_F(Design, HasTwentySevenControlsWithTheDesignPlacesInsideTheClientArea)
 {
     EXPECT_EQ(game.AllControls().size(), 27u);
-    EXPECT_EQ(game.Caption, "Kavrel");
+    EXPECT_EQ(game.Caption(), "Kavrel");
     EXPECT_TRUE(game.KeyPreview);
-    EXPECT_EQ(game.Icon.WidthPixels(), 32);
+    EXPECT_EQ(game.Icon().WidthPixels(), 32);
     EXPECT_EQ(game.Timer1.Interval(), 10);
     EXPECT_EQ(game.Timer2.Interval(), 5000);
     for (int i = 0; i < rules::TargetCount; ++i) {
@@ -74,11 +74,11 @@ TEST_F(Design, TheFiringLauncherIsAsTallAsItsPicture)
 TEST_F(Design, ScoreLabelHasItsCaptionsWidthFromTheStart)
 {
     const tk::Font font = frmGameDesign::LblScore.Font.ToFont();
-    EXPECT_EQ(game.LblScore.Width(), host.TextWidth(font, "Score : 0"))
+    EXPECT_EQ(game.LblScore.Width(), face.TextWidth(font, "Score : 0"))
         << "sized to its caption when the window loads, not only at the first score change";
     EXPECT_EQ(game.LblScore.Height(), 315) << "one line of its font, as stored";
     EXPECT_EQ(game.TargetTopLimit.value(), 315);
     game.ResBullet(100);
-    EXPECT_EQ(game.LblScore.Width(), host.TextWidth(font, "Score : 100"));
+    EXPECT_EQ(game.LblScore.Width(), face.TextWidth(font, "Score : 100"));
     EXPECT_EQ(game.LblScore.Left(), 2385) << "a longer score widens the label to the right";
 }

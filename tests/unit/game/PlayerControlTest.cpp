@@ -68,7 +68,7 @@ TEST_F(PlayerControl, ClickFiresFromAboveTheLauncherCentre)
     EXPECT_FLOAT_EQ(game.BulletPic.Top(), 6180 - 855 - 375);
     EXPECT_EQ(sounds, std::vector<std::string>{"Mystery1.wav"});
     EXPECT_EQ(game.LblReady.Caption(), "Busy");
-    EXPECT_EQ(game.LblReady.ForeColor, 255u);
+    EXPECT_EQ(game.LblReady.ForeColor(), 255u);
 
     ASSERT_TRUE(app.Click(game));
     EXPECT_EQ(game.ShotsFired.value(), 1) << "one shot in the air at a time";

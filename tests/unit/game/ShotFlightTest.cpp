@@ -34,7 +34,7 @@ TEST_F(ShotFlight, AMissOnTheFirstShotReadsScoreMinusFive)
     EXPECT_FALSE(game.BulletPic.Visible());
     EXPECT_EQ(game.LblScore.Caption(), "Score : -5");
     EXPECT_EQ(game.LblReady.Caption(), "Ready");
-    EXPECT_EQ(game.LblReady.ForeColor, 65535u);
+    EXPECT_EQ(game.LblReady.ForeColor(), 65535u);
     EXPECT_EQ(game.Launcher.Picture().ResourceId(), 101);
     EXPECT_FLOAT_EQ(game.BulletPic.Top(), 5640 - 375) << "parked above the resting launcher";
     EXPECT_FLOAT_EQ(game.BulletPic.Left(), 4612.5f + 202.5f);

@@ -22,7 +22,7 @@ TEST_F(Stages, EachClearedStageSpeedsUpTheTargetsBehindAFiveSecondPanel)
         EXPECT_TRUE(game.Frame1.Visible());
         EXPECT_FALSE(game.CmdSave.Showing()) << "no buttons during a pause";
         EXPECT_FALSE(game.Timer1.Enabled());
-        host.Advance(5000);
+        face.Advance(5000);
         EXPECT_TRUE(game.Timer1.Enabled()) << "stage " << row.stage;
         EXPECT_FALSE(game.Frame1.Visible());
     }
@@ -40,13 +40,13 @@ TEST_F(Stages, ClearingStageEightEndsTheGameWithTheFinalScore)
     EXPECT_EQ(game.Lblstage(0).Caption(), "Game Finished");
     EXPECT_EQ(game.Lblstage(1).Caption(), "Final Score : -35");
     EXPECT_EQ(game.Lblstage(2).Caption(), "Stage : 8");
-    EXPECT_EQ(game.MousePointer, tk::MousePointer::Default);
+    EXPECT_EQ(game.MousePointer(), tk::MousePointer::Default);
     EXPECT_FALSE(game.Timer1.Enabled());
     EXPECT_FALSE(game.Timer2.Enabled());
     EXPECT_TRUE(game.CmdSave.Showing());
     EXPECT_TRUE(game.CmdReplay.Showing());
     EXPECT_TRUE(game.CmdExit.Showing());
-    host.Advance(60000);
+    face.Advance(60000);
     EXPECT_EQ(game.Lblstage(0).Caption(), "Game Finished") << "nothing ticks after the end";
 }
 
@@ -60,7 +60,7 @@ TEST_F(Stages, ReplayStartsANewGameWhereTheLastOneLeftOff)
     const float left = game.Picture1(4).Left();
     shared.PlayerName = "Ann";
     shared.EntryMarked = true;
-    game.CmdSave.Enabled = false;
+    game.CmdSave.Enabled(false);
 
     ASSERT_TRUE(app.PressButton(game.CmdReplay));
     EXPECT_EQ(game.Stage.value(), 1);
@@ -70,7 +70,7 @@ TEST_F(Stages, ReplayStartsANewGameWhereTheLastOneLeftOff)
     EXPECT_EQ(shared.Score.value(), 0);
     EXPECT_EQ(shared.PlayerName, "");
     EXPECT_FALSE(shared.EntryMarked);
-    EXPECT_TRUE(game.CmdSave.Enabled);
+    EXPECT_TRUE(game.CmdSave.Enabled());
     EXPECT_FALSE(game.Frame1.Visible());
     EXPECT_FALSE(game.CmdReplay.Visible());
     EXPECT_TRUE(game.Timer1.Enabled());
@@ -78,7 +78,7 @@ TEST_F(Stages, ReplayStartsANewGameWhereTheLastOneLeftOff)
     EXPECT_FLOAT_EQ(game.Picture1(4).Left(), left);
     EXPECT_TRUE(game.Picture1(4).Visible());
     EXPECT_EQ(game.Lblstage(2).Caption(), "Stage : 8") << "captions wait for play to rewrite them";
-    EXPECT_EQ(game.MousePointer, tk::MousePointer::Default);
+    EXPECT_EQ(game.MousePointer(), tk::MousePointer::Default);
 }
 
 TEST_F(Stages, OkEndsTheProgram)

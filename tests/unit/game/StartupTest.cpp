@@ -34,7 +34,7 @@ TEST_F(StartUp, ResetsTheGameForStageOneInKeyboardMode)
     EXPECT_FALSE(game.Timer2.Enabled());
     EXPECT_TRUE(game.mnukey.Checked);
     EXPECT_FALSE(game.mnuMouse.Checked);
-    EXPECT_EQ(game.MousePointer, tk::MousePointer::Custom);
+    EXPECT_EQ(game.MousePointer(), tk::MousePointer::Custom);
     EXPECT_TRUE(game.Blown.Visible());
     EXPECT_FALSE(game.BulletPic.Visible());
 }

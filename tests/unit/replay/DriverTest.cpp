@@ -142,7 +142,7 @@ TEST_F(DriverTest, ModalWindowsTakeTheirInputAndBlockTheGameWindow)
     };
     EXPECT_EQ(TraceLines(), expected);
     EXPECT_EQ(driver.Game().module.PlayerName, "Ann Lee Sm");
-    EXPECT_FALSE(driver.Game().game.CmdSave.Enabled);
+    EXPECT_FALSE(driver.Game().game.CmdSave.Enabled());
     EXPECT_TRUE(driver.Game().game.App().ModalStack().empty());
 }
 

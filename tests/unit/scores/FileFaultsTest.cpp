@@ -87,7 +87,7 @@ protected:
         shared.Score = score;
         messageBoxes.clear();
         bool typed = false;
-        host.Pump = [&] {
+        face.Pump = [&] {
             if (auto* name = dynamic_cast<FrmName*>(app.ActiveForm())) {
                 typed = typed ? app.PressButton(name->Command1) : app.Type(name->Text1, "Ann");
                 return true;
@@ -102,7 +102,7 @@ protected:
         app.PressButton(game.CmdSave);
         for (const tk::MessageBoxRequest& box : messageBoxes)
             outcome.boxes.push_back(box.Prompt);
-        outcome.saveSpent = !game.CmdSave.Enabled;
+        outcome.saveSpent = !game.CmdSave.Enabled();
         outcome.playsOn = app.PressButton(game.CmdReplay);
         Frames(100);
         outcome.playsOn = outcome.playsOn && errors.empty() && !ended && game.Timer1.Enabled();

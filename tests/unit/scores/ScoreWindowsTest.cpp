@@ -36,7 +36,7 @@ protected:
     {
         steps_ = std::move(steps);
         done_ = 0;
-        host.Pump = [this] {
+        face.Pump = [this] {
             if (done_ == steps_.size())
                 return false;
             steps_[done_++]();
@@ -65,7 +65,7 @@ TEST_F(ScoreWindows, SaveTypeOkShowsTheTableThenSaveIsSpent)
         [&] {
             name = NameWindow();
             ASSERT_NE(name, nullptr);
-            EXPECT_EQ(name->Text1.Text, "");
+            EXPECT_EQ(name->Text1.Text(), "");
             EXPECT_FALSE(app.PressButton(game.CmdSave)) << "the game window waits behind the modal one";
             EXPECT_TRUE(app.Type(name->Text1, "Annabelle-Lee"));
         },
@@ -74,15 +74,15 @@ TEST_F(ScoreWindows, SaveTypeOkShowsTheTableThenSaveIsSpent)
             FrmScores* table = TableWindow();
             ASSERT_NE(table, nullptr);
             EXPECT_FALSE(name->Loaded());
-            EXPECT_TRUE(game.CmdSave.Enabled) << "Save is spent only once both windows have closed";
+            EXPECT_TRUE(game.CmdSave.Enabled()) << "Save is spent only once both windows have closed";
             for (int k = 0; k < table->Label2.Count(); ++k)
                 captions.push_back(table->Label2(k).Caption());
-            EXPECT_EQ(table->Label2(0).ForeColor, tk::RGB(255, 255, 255));
-            EXPECT_EQ(table->Label2(1).ForeColor, tk::RGB(255, 255, 0));
+            EXPECT_EQ(table->Label2(0).ForeColor(), tk::RGB(255, 255, 255));
+            EXPECT_EQ(table->Label2(1).ForeColor(), tk::RGB(255, 255, 0));
             EXPECT_TRUE(table->Image1.Visible());
             EXPECT_FLOAT_EQ(table->Image1.Top(), table->Label2(0).Top());
-            EXPECT_EQ(table->Image1.Picture.WidthPixels(), 15);
-            EXPECT_EQ(table->Image1.Picture.HeightPixels(), 21);
+            EXPECT_EQ(table->Image1.Picture().WidthPixels(), 15);
+            EXPECT_EQ(table->Image1.Picture().HeightPixels(), 21);
             EXPECT_TRUE(app.PressButton(table->Command1));
         },
     });
@@ -90,7 +90,7 @@ TEST_F(ScoreWindows, SaveTypeOkShowsTheTableThenSaveIsSpent)
     EXPECT_TRUE(app.PressButton(game.CmdSave));
     EXPECT_EQ(StepsDone(), 3u);
     EXPECT_EQ(app.ActiveForm(), &game);
-    EXPECT_FALSE(game.CmdSave.Enabled);
+    EXPECT_FALSE(game.CmdSave.Enabled());
     EXPECT_FALSE(app.PressButton(game.CmdSave));
     EXPECT_TRUE(messageBoxes.empty());
     EXPECT_EQ(captions, (std::vector<std::string>{
@@ -112,15 +112,15 @@ TEST_F(ScoreWindows, TheCloseBoxSavesNothingAndReplayOffersSaveAgain)
     EXPECT_TRUE(app.PressButton(game.CmdSave));
     EXPECT_EQ(StepsDone(), 1u) << "no table opens";
     EXPECT_FALSE(std::filesystem::exists(ScorePath()));
-    EXPECT_FALSE(game.CmdSave.Enabled);
+    EXPECT_FALSE(game.CmdSave.Enabled());
 
     ASSERT_TRUE(app.PressButton(game.CmdReplay));
-    EXPECT_TRUE(game.CmdSave.Enabled);
+    EXPECT_TRUE(game.CmdSave.Enabled());
     EndGame(70);
     std::vector<std::string> captions;
     Script({
         [&] {
-            EXPECT_EQ(NameWindow()->Text1.Text, "") << "a fresh window each time";
+            EXPECT_EQ(NameWindow()->Text1.Text(), "") << "a fresh window each time";
             EXPECT_TRUE(app.Type(NameWindow()->Text1, "Bo"));
         },
         [&] { EXPECT_TRUE(app.PressButton(NameWindow()->Command1)); },
@@ -134,7 +134,7 @@ TEST_F(ScoreWindows, TheCloseBoxSavesNothingAndReplayOffersSaveAgain)
     EXPECT_EQ(StepsDone(), 3u);
     EXPECT_EQ(captions, (std::vector<std::string>{"1.Bo         -- 70", "2 .None --- 0"}));
     EXPECT_EQ(FileBytes(ScorePath()), Rec("Bo", 70));
-    EXPECT_FALSE(game.CmdSave.Enabled);
+    EXPECT_FALSE(game.CmdSave.Enabled());
     EXPECT_TRUE(messageBoxes.empty());
 }
 
@@ -166,5 +166,5 @@ TEST_F(ScoreWindows, AFileThatCannotBeCreatedGivesTwoBoxesThenTheInitialTable)
     EXPECT_EQ(captions, InitialCaptions);
     EXPECT_FALSE(std::filesystem::exists(ScorePath()));
     EXPECT_EQ(shared.PlayerName, "Ann");
-    EXPECT_FALSE(game.CmdSave.Enabled);
+    EXPECT_FALSE(game.CmdSave.Enabled());
 }

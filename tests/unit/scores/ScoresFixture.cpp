@@ -77,12 +77,12 @@ const std::vector<std::string> InitialCaptions{
 
 // The player's data folder lies inside the test's own folder, never in the
 // home of whoever runs the tests.
-ScoresFixture::ScoresFixture() : folder(MakeTempFolder()), host(folder.string(), (folder / "player-data").string())
+ScoresFixture::ScoresFixture() : folder(MakeTempFolder()), face(folder.string(), (folder / "player-data").string())
 {
     // Open to everyone, so the tests that act as an ordinary user reach it.
     ::chmod(folder.c_str(), 0755);
-    host.Attach(app);
-    host.OnMessageBox = [this](const tk::MessageBoxRequest& box) { messageBoxes.push_back(box); };
+    face.Attach(app);
+    face.OnMessageBox = [this](const tk::MessageBoxRequest& box) { messageBoxes.push_back(box); };
 }
 
 ScoresFixture::~ScoresFixture()
@@ -119,7 +119,7 @@ std::vector<int> ScoresFixture::WhiteRows(const FrmScores& window) const
 {
     std::vector<int> rows;
     for (int k = 0; k < window.Label2.Count(); ++k) {
-        if (window.Label2(k).ForeColor == tk::RGB(255, 255, 255))
+        if (window.Label2(k).ForeColor() == tk::RGB(255, 255, 255))
             rows.push_back(k);
     }
     return rows;

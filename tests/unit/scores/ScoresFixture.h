@@ -12,7 +12,7 @@
 #include "common/Module1.h"
 #include "scores/FrmScores.h"
 #include "toolkit/Application.h"
-#include "toolkit/headless/HeadlessHost.h"
+#include "toolkit/headless/HeadlessFace.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -54,8 +54,8 @@ protected:
     std::vector<int> WhiteRows(const FrmScores& window) const;
 
     std::filesystem::path folder;
-    tk::headless::HeadlessHost host;
-    tk::Application app{host};
+    tk::headless::HeadlessFace face;
+    tk::Application app{face};
     Module1 module{app};
     std::vector<tk::MessageBoxRequest> messageBoxes;
 };

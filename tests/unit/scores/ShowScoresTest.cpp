@@ -76,7 +76,7 @@ TEST_F(ShowScores, FillsARowPerRecordAndHighlightsThePlayersEntries)
         EXPECT_EQ(Captions(*window), c.captions);
         for (int k = 0; k < 10; ++k) {
             const tk::OleColor expected = std::ranges::count(c.white, k) ? tk::RGB(255, 255, 255) : tk::RGB(255, 255, 0);
-            EXPECT_EQ(window->Label2(k).ForeColor, expected) << "row " << k;
+            EXPECT_EQ(window->Label2(k).ForeColor(), expected) << "row " << k;
         }
         EXPECT_EQ(module.EntryMarked, !c.white.empty());
         EXPECT_EQ(window->Image1.Visible(), !c.white.empty());

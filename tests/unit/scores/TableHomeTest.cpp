@@ -44,8 +44,8 @@ protected:
         // Open to the ordinary user the tests act as when run as root.
         ::chmod(home.c_str(), 0777);
         ::chmod(program.c_str(), 0755);
-        host.Attach(app);
-        host.OnMessageBox = [this](const tk::MessageBoxRequest& box) { boxes.push_back(box.Prompt); };
+        face.Attach(app);
+        face.OnMessageBox = [this](const tk::MessageBoxRequest& box) { boxes.push_back(box.Prompt); };
     }
     ~TableHome() override
     {
@@ -81,8 +81,8 @@ protected:
     std::filesystem::path home = MakeTempFolder();
     std::filesystem::path data = home / ".local" / "share";
     std::filesystem::path playerTable = data / "kavrel" / "score.dat";
-    tk::headless::HeadlessHost host{program.string(), data.string()};
-    tk::Application app{host};
+    tk::headless::HeadlessFace face{program.string(), data.string()};
+    tk::Application app{face};
     Module1 module{app};
     std::vector<std::string> boxes;
 };
@@ -185,7 +185,7 @@ TEST_F(TableHome, AnUnknownFolderShowsTheBoxAndWritesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ::chmod(program.c_str(), c.programReadOnly ? 0555 : 0755);
-        tk::headless::HeadlessHost other(c.program, c.data);
+        tk::headless::HeadlessFace other(c.program, c.data);
         tk::Application otherApp(other);
         other.Attach(otherApp);
         std::vector<std::string> shown;

@@ -37,7 +37,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/KeyCodes.h"
 #include "toolkit/Utf8.h"
-#include "toolkit/headless/HeadlessHost.h"
+#include "toolkit/headless/HeadlessFace.h"
 
 namespace {
 
@@ -86,16 +86,16 @@ struct Coverage {
 
 // One run of the program, from its start.
 struct Session {
-    explicit Session(const std::filesystem::path& folder) : host(folder.string())
+    explicit Session(const std::filesystem::path& folder) : face(folder.string())
     {
-        host.Attach(app);
-        host.OnMessageBox = [this](const tk::MessageBoxRequest& box) { messageBoxes.push_back(box); };
-        host.OnRuntimeError = [this](const tk::RuntimeError& error) { errors.push_back(error.Number()); };
-        host.OnEnded = [this] { ended = true; };
+        face.Attach(app);
+        face.OnMessageBox = [this](const tk::MessageBoxRequest& box) { messageBoxes.push_back(box); };
+        face.OnRuntimeError = [this](const tk::RuntimeError& error) { errors.push_back(error.Number()); };
+        face.OnEnded = [this] { ended = true; };
     }
 
-    tk::headless::HeadlessHost host;
-    tk::Application app{host};
+    tk::headless::HeadlessFace face;
+    tk::Application app{face};
     Program program{app};
     std::vector<tk::MessageBoxRequest> messageBoxes;
     std::vector<int> errors;
@@ -133,7 +133,7 @@ protected:
             pauseEnd();
             CheckPauseEnd(before);
         };
-        session_->host.Pump = [this] {
+        session_->face.Pump = [this] {
             AnswerModal();
             return true;
         };
@@ -215,7 +215,7 @@ private:
         return UniformSingle(-height, 2 * height);
     }
 
-    void Advance(int milliseconds) { session_->host.Advance(milliseconds); }
+    void Advance(int milliseconds) { session_->face.Advance(milliseconds); }
 
     // With no score window open, the game window takes every input.
     void Taken(bool taken) { EXPECT_TRUE(taken) << "the game window refused an input"; }
@@ -315,12 +315,12 @@ private:
     // answers them from the same random stream.
     void Save()
     {
-        if (!game().CmdSave.Showing() || !game().CmdSave.Enabled) {
+        if (!game().CmdSave.Showing() || !game().CmdSave.Enabled()) {
             EXPECT_FALSE(app().PressButton(game().CmdSave));
             return;
         }
         ASSERT_TRUE(app().PressButton(game().CmdSave));
-        EXPECT_FALSE(game().CmdSave.Enabled) << "Save serves once a game";
+        EXPECT_FALSE(game().CmdSave.Enabled()) << "Save serves once a game";
         EXPECT_EQ(app().ActiveForm(), &game());
         ++coverage.saves;
         CheckScoreTable();
@@ -346,9 +346,9 @@ private:
             if (pick < 4) {
                 const std::string text = RandomName();
                 EXPECT_TRUE(app().Type(name->Text1, text));
-                EXPECT_EQ(name->Text1.Text, tk::Utf8Prefix(text, 10));
+                EXPECT_EQ(name->Text1.Text(), tk::Utf8Prefix(text, 10));
             } else if (pick < 6) {
-                typed_ = name->Text1.Text;
+                typed_ = name->Text1.Text();
                 savedThisGame_ = true;
                 EXPECT_TRUE(app().PressButton(name->Command1));
                 EXPECT_EQ(shared().PlayerName, typed_);

@@ -5,13 +5,13 @@
 
 // The player's data folder lies inside the test's own folder, never in the
 // home of whoever runs the tests.
-GameFixture::GameFixture() : folder(MakeTempFolder()), host(folder.string(), (folder / "player-data").string())
+GameFixture::GameFixture() : folder(MakeTempFolder()), face(folder.string(), (folder / "player-data").string())
 {
-    host.Attach(app);
-    host.OnSound = [this](const std::string& path) { sounds.push_back(std::filesystem::path(path).filename()); };
-    host.OnMessageBox = [this](const tk::MessageBoxRequest& box) { messageBoxes.push_back(box); };
-    host.OnRuntimeError = [this](const tk::RuntimeError& error) { errors.push_back(error.Number()); };
-    host.OnEnded = [this] { ended = true; };
+    face.Attach(app);
+    face.OnSound = [this](const std::string& path) { sounds.push_back(std::filesystem::path(path).filename()); };
+    face.OnMessageBox = [this](const tk::MessageBoxRequest& box) { messageBoxes.push_back(box); };
+    face.OnRuntimeError = [this](const tk::RuntimeError& error) { errors.push_back(error.Number()); };
+    face.OnEnded = [this] { ended = true; };
     program.Start();
 }
 

@@ -8,7 +8,7 @@
 
 #include "game/Program.h"
 #include "toolkit/Application.h"
-#include "toolkit/headless/HeadlessHost.h"
+#include "toolkit/headless/HeadlessFace.h"
 
 // A started game on the headless face, in a fresh application folder of its
 // own, with every sound, message box and error it produces recorded.
@@ -18,13 +18,13 @@ protected:
     ~GameFixture() override;
 
     // Runs `count` frame steps (10 ms of virtual time each).
-    void Frames(int count) { host.Advance(10LL * count); }
+    void Frames(int count) { face.Advance(10LL * count); }
     // Hides every target but `keep` (-1 hides them all).
     void HideTargetsBut(int keep);
 
     std::filesystem::path folder;
-    tk::headless::HeadlessHost host;
-    tk::Application app{host};
+    tk::headless::HeadlessFace face;
+    tk::Application app{face};
     Program program{app};
     frmGame& game = program.game;
     Module1& shared = program.module;

@@ -31,25 +31,25 @@ protected:
 
 TEST_F(HeadlessClock, StopsAtTheLastMomentItCanHold)
 {
-    host.Advance(EndOfTime);
-    host.Advance(EndOfTime);
-    host.Advance(1);
-    EXPECT_EQ(host.Now(), EndOfTime);
+    face.Advance(EndOfTime);
+    face.Advance(EndOfTime);
+    face.Advance(1);
+    EXPECT_EQ(face.Now(), EndOfTime);
 
     // The frame timer's first fire would fall past the end of time.
     game.Timer1.Enabled(true);
-    host.Advance(1000);
+    face.Advance(1000);
     EXPECT_EQ(ticks, 0);
-    EXPECT_EQ(host.Now(), EndOfTime);
+    EXPECT_EQ(face.Now(), EndOfTime);
     EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(HeadlessClock, FiresWhatFitsBeforeTheEndThenNothingMore)
 {
-    host.Advance(EndOfTime - 15);
+    face.Advance(EndOfTime - 15);
     game.Timer1.Enabled(true);
-    host.Advance(1000);
+    face.Advance(1000);
     EXPECT_EQ(ticks, 1) << "one fire at 5 ms before the end; the next would fall past it";
-    EXPECT_EQ(host.Now(), EndOfTime);
+    EXPECT_EQ(face.Now(), EndOfTime);
     EXPECT_TRUE(errors.empty());
 }

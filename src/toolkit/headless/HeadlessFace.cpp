@@ -1,4 +1,4 @@
-#include "toolkit/headless/HeadlessHost.h"
+#include "toolkit/headless/HeadlessFace.h"
 
 #include <thread>
 
@@ -9,40 +9,45 @@
 
 namespace tk::headless {
 
-HeadlessHost::HeadlessHost(std::string applicationFolder, std::string userDataFolder)
+HeadlessFace::HeadlessFace(std::string applicationFolder, std::string userDataFolder)
     : folder_(std::move(applicationFolder)),
       userDataFolder_(std::move(userDataFolder)),
       clock_([this](Timer& timer) { app_->TimerTick(timer); }, [this] { return !app_ || app_->Ended(); })
 {
 }
 
-void HeadlessHost::StartFrame(Single width, Single height)
+void HeadlessFace::StartFrame(Single width, Single height)
 {
     startFrameWidth_ = width;
     startFrameHeight_ = height;
 }
 
-void HeadlessHost::FormLoaded(Form& form)
+void HeadlessFace::Advance(std::int64_t milliseconds)
 {
-    if (app_ && app_->MainForm() == &form)
-        form.SetFrameSize(startFrameWidth_, startFrameHeight_);
-    else
-        form.SetFrameSize(FrameWidth, FrameHeight);
-    for (Timer* timer : form.Timers)
-        TimerChanged(*timer);
+    if (app_)
+        app_->Refresh();
+    clock_.Advance(milliseconds);
 }
 
-void HeadlessHost::FormShown(Form& form)
+void HeadlessFace::FormLoaded(Form& form)
+{
+    if (app_->MainForm() == &form)
+        app_->Framed(form, startFrameWidth_, startFrameHeight_);
+    else
+        app_->Framed(form, FrameWidth, FrameHeight);
+}
+
+void HeadlessFace::FormShown(Form& form)
 {
     app_->Resize(form, form.ScaleWidth(), form.ScaleHeight());
 }
 
-void HeadlessHost::FormUnloaded(Form& form)
+void HeadlessFace::FormUnloaded(Form& form)
 {
     clock_.Forget(form);
 }
 
-void HeadlessHost::RunModal(Form& form)
+void HeadlessFace::RunModal(Form& form)
 {
     while (form.Loaded() && !app_->Ended()) {
         if (!Pump || !Pump())
@@ -50,36 +55,39 @@ void HeadlessHost::RunModal(Form& form)
     }
 }
 
-void HeadlessHost::MessageBox(const MessageBoxRequest& request)
+void HeadlessFace::MessageBox(const MessageBoxRequest& request)
 {
     if (OnMessageBox)
         OnMessageBox(request);
 }
 
-void HeadlessHost::TimerChanged(Timer& timer)
+void HeadlessFace::Sync(Form&, const std::vector<ControlChange>& changes)
 {
-    clock_.Update(timer);
+    for (const ControlChange& change : changes) {
+        if (Has(change.what, Change::Timer))
+            clock_.Update(static_cast<Timer&>(*change.control));
+    }
 }
 
-void HeadlessHost::PlaySound(const std::string& path)
+void HeadlessFace::PlaySound(const std::string& path)
 {
     if (OnSound)
         OnSound(path);
 }
 
-void HeadlessHost::Pause(std::chrono::milliseconds time)
+void HeadlessFace::Pause(std::chrono::milliseconds time)
 {
     std::this_thread::sleep_for(time);
 }
 
-void HeadlessHost::ProgramEnded()
+void HeadlessFace::ProgramEnded()
 {
     clock_.StopAll();
     if (OnEnded)
         OnEnded();
 }
 
-void HeadlessHost::ReportRuntimeError(const RuntimeError& error)
+void HeadlessFace::ReportRuntimeError(const RuntimeError& error)
 {
     if (OnRuntimeError)
         OnRuntimeError(error);
@@ -87,7 +95,7 @@ void HeadlessHost::ReportRuntimeError(const RuntimeError& error)
 
 // Without a display there are no font metrics: a caption is taken as 0.52 em
 // a character, about the average of the serif face the labels use.
-Single HeadlessHost::TextWidth(const Font& font, const std::string& text)
+Single HeadlessFace::TextWidth(const Font& font, const std::string& text)
 {
     const Single emTwips = font.Size * 20.0f;
     return static_cast<Single>(Utf8Length(text)) * emTwips * 0.52f;

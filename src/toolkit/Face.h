@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
+#include "toolkit/Control.h"
 #include "toolkit/Font.h"
 #include "toolkit/Numeric.h"
 
@@ -10,7 +12,6 @@ namespace tk {
 
 class Form;
 class RuntimeError;
-class Timer;
 
 enum class MsgBoxIcon { None, Information, Critical };
 
@@ -21,12 +22,13 @@ struct MessageBoxRequest {
 };
 
 // The face that shows the program: real windows on Qt, or the headless face
-// with its virtual clock. The Application tells it what the program does;
-// the face delivers input and timer ticks back through the Application's
-// entry points.
-class Host {
+// with its virtual clock. Only the Application talks to it, telling it what
+// the program does; the face delivers input, timer ticks and what it learns
+// of its windows back through the Application's entry points, and writes
+// into the program nowhere else.
+class Face {
 public:
-    virtual ~Host() = default;
+    virtual ~Face() = default;
 
     // The folder of the program, where it keeps its files; empty when it
     // cannot be known.
@@ -35,8 +37,8 @@ public:
     // application's own folder is left out); empty when there is none.
     virtual std::string UserDataFolder() const = 0;
 
-    // A window was created (before its load handler runs) and should get the
-    // frame sizes it will have.
+    // A window was created (before its load handler runs). The face reports
+    // the frame it will have through Application::Framed before it returns.
     virtual void FormLoaded(Form& form) = 0;
     // Show the window. The face then reports its client size through
     // Application::Resize, which runs the window's resize handler.
@@ -47,8 +49,6 @@ public:
     virtual void RunModal(Form& form) = 0;
     // Show a message box and return once it has been acknowledged.
     virtual void MessageBox(const MessageBoxRequest& request) = 0;
-    // A timer was enabled, disabled or given a new interval.
-    virtual void TimerChanged(Timer& timer) = 0;
     // Start playing a wave file and return at once; failures are not
     // reported.
     virtual void PlaySound(const std::string& path) = 0;
@@ -56,8 +56,11 @@ public:
     // answering the window manager, and a close box is delivered; no other
     // input is.
     virtual void Pause(std::chrono::milliseconds time) = 0;
-    // An event has been handled: bring what the user sees up to date.
-    virtual void Refresh() = 0;
+    // The controls of a loaded window that changed since it was last
+    // synced, each once with everything that changed, in the order of their
+    // last timer change: bring what the user sees, and the window's timers,
+    // up to date with them and with the window's menus.
+    virtual void Sync(Form& form, const std::vector<ControlChange>& changes) = 0;
     // The program has ended: stop delivering events.
     virtual void ProgramEnded() = 0;
     // An untrapped run-time error is ending the program.

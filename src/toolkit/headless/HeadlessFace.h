@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/Host.h"
+#include "toolkit/Face.h"
 #include "toolkit/SystemFolders.h"
 #include "toolkit/VirtualClock.h"
 
@@ -20,16 +20,17 @@ namespace tk::headless {
 struct ScriptEnded {};
 
 // The headless face: no display, a virtual clock in milliseconds, windows
-// with a fixed frame (the game window's may be given at its start), and every message box, sound and error recorded for the
-// caller. Message boxes are acknowledged at once.
-class HeadlessHost : public Host {
+// with a fixed frame (the game window's may be given at its start), and
+// every message box, sound and error recorded for the caller. Message boxes
+// are acknowledged at once.
+class HeadlessFace : public Face {
 public:
     // The frame around every window's client area: a 4-pixel border each
     // side, a 23-pixel title bar and a 20-pixel menu bar.
     static constexpr Single FrameWidth = 120;
     static constexpr Single FrameHeight = 765;
 
-    explicit HeadlessHost(std::string applicationFolder, std::string userDataFolder = tk::UserDataFolder());
+    explicit HeadlessFace(std::string applicationFolder, std::string userDataFolder = tk::UserDataFolder());
 
     void Attach(Application& app) { app_ = &app; }
     // The frame the main window is created with, in place of the fixed one;
@@ -41,7 +42,9 @@ public:
     // Moves the clock on by `milliseconds`, firing every timer that falls
     // due on the way in time order, a fire due exactly at the new time
     // included.
-    void Advance(std::int64_t milliseconds) { clock_.Advance(milliseconds); }
+    // What the caller changed outside any handler is taken first, at the
+    // moment it was changed.
+    void Advance(std::int64_t milliseconds);
 
     // Runs one step of the script while a modal window waits; returns false
     // when the script has ended.
@@ -53,7 +56,7 @@ public:
     std::function<void(const RuntimeError&)> OnRuntimeError;
     std::function<void()> OnEnded;
 
-    // Host
+    // Face
     std::string ApplicationFolder() const override { return folder_; }
     std::string UserDataFolder() const override { return userDataFolder_; }
     void FormLoaded(Form& form) override;
@@ -61,13 +64,13 @@ public:
     void FormUnloaded(Form& form) override;
     void RunModal(Form& form) override;
     void MessageBox(const MessageBoxRequest& request) override;
-    void TimerChanged(Timer& timer) override;
     void PlaySound(const std::string& path) override;
     // Waits in real time: what a handler waits for (another game's hold on
     // the score file) runs on the real clock, and the script does not move
     // on meanwhile.
     void Pause(std::chrono::milliseconds time) override;
-    void Refresh() override {}
+    // Schedules the timers that changed; nothing else shows.
+    void Sync(Form& form, const std::vector<ControlChange>& changes) override;
     void ProgramEnded() override;
     void ReportRuntimeError(const RuntimeError& error) override;
     Single TextWidth(const Font& font, const std::string& text) override;

@@ -1,4 +1,4 @@
-#include "toolkit/qt/QtHost.h"
+#include "toolkit/qt/QtFace.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -9,27 +9,55 @@
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 #include "toolkit/SystemFolders.h"
+#include "toolkit/Timer.h"
 #include "toolkit/qt/Convert.h"
+#include "toolkit/qt/FormCanvas.h"
 #include "toolkit/qt/FormWindow.h"
 #include "toolkit/qt/MessageBoxes.h"
+#include "toolkit/qt/TimingLog.h"
 
 namespace tk::qt {
 
-QtHost::QtHost()
-    : timers_([this](Timer& timer) {
-          if (app_)
+QtFace::QtFace()
+    : clock_(
+          [this](Timer& timer) {
+              NoteTimerTick(timer.Name());
               app_->TimerTick(timer);
-      })
+          },
+          [this] { return !app_ || app_->Ended(); }),
+      pacer_(clock_)
 {
+    pacer_.PaintNow = [this] {
+        for (auto& [form, window] : windows_) {
+            if (window->isVisible())
+                window->Canvas().repaint();
+        }
+    };
 }
 
-QtHost::~QtHost()
+void QtFace::StartFrame(Single width, Single height)
+{
+    startFrame_ = {width, height};
+}
+
+void QtFace::AcknowledgeMessageBoxes(std::optional<std::chrono::milliseconds> time)
+{
+    acknowledgeAfter_ = time;
+}
+
+void QtFace::DeliverWindowGeometry()
+{
+    for (auto& [form, window] : windows_)
+        window->DeliverGeometry();
+}
+
+QtFace::~QtFace()
 {
     for (auto& [form, window] : windows_)
         delete window;
 }
 
-FormWindow* QtHost::Window(const Form& form) const
+FormWindow* QtFace::Window(const Form& form) const
 {
     auto found = windows_.find(&form);
     return found == windows_.end() ? nullptr : found->second;
@@ -37,33 +65,34 @@ FormWindow* QtHost::Window(const Form& form) const
 
 // Taken from the system as bytes: Qt's own answer goes through text and is
 // empty for a folder whose name is not valid UTF-8.
-std::string QtHost::ApplicationFolder() const
+std::string QtFace::ApplicationFolder() const
 {
     return ProgramFolder();
 }
 
-std::string QtHost::UserDataFolder() const
+std::string QtFace::UserDataFolder() const
 {
     return tk::UserDataFolder();
 }
 
-void QtHost::FormLoaded(Form& form)
+void QtFace::FormLoaded(Form& form)
 {
     if (!windows_.contains(&form))
         windows_.emplace(&form, new FormWindow(*app_, form));
-    for (Timer* timer : form.Timers)
-        timers_.Update(*timer);
+    if (startFrame_ && &form == app_->MainForm())
+        app_->Framed(form, startFrame_->first, startFrame_->second);
 }
 
-void QtHost::FormShown(Form& form)
+void QtFace::FormShown(Form& form)
 {
     if (FormWindow* window = Window(form))
         window->Open(OwnerOf(form), std::ranges::find(app_->ModalStack(), &form) != app_->ModalStack().end());
 }
 
-void QtHost::FormUnloaded(Form& form)
+void QtFace::FormUnloaded(Form& form)
 {
-    timers_.Forget(form);
+    clock_.Forget(form);
+    pacer_.Reschedule();
     if (FormWindow* window = Window(form)) {
         windows_.erase(&form);
         Discard(*window);
@@ -73,38 +102,38 @@ void QtHost::FormUnloaded(Form& form)
             loop->exit();
     }
     for (auto& [other, window] : windows_)
-        window->DeliverPendingResize();
+        window->DeliverPendingGeometry();
 }
 
 // The window may be the one whose event is being handled right now, so it
 // goes once control is back in the event loop.
-void QtHost::Discard(FormWindow& window)
+void QtFace::Discard(FormWindow& window)
 {
     window.Detach();
     window.hide();
     window.deleteLater();
 }
 
-void QtHost::RunModal(Form& form)
+void QtFace::RunModal(Form& form)
 {
     QEventLoop loop;
     modalLoops_.emplace_back(&form, &loop);
+    pacer_.Nest();
     while (form.Loaded() && !app_->Ended())
         loop.exec();
+    pacer_.Unnest();
     std::erase(modalLoops_, std::pair<const Form*, QEventLoop*>(&form, &loop));
 }
 
-void QtHost::MessageBox(const MessageBoxRequest& request)
+// The handler waits for the box: no time passes for the program.
+void QtFace::MessageBox(const MessageBoxRequest& request)
 {
-    ShowMessageBox(ActiveWindow(), request);
+    pacer_.Hold();
+    ShowMessageBox(ActiveWindow(), request, acknowledgeAfter_);
+    pacer_.Release();
 }
 
-void QtHost::TimerChanged(Timer& timer)
-{
-    timers_.Update(timer);
-}
-
-void QtHost::PlaySound(const std::string& path)
+void QtFace::PlaySound(const std::string& path)
 {
     sounds_.Play(path);
 }
@@ -152,23 +181,36 @@ protected:
 
 }  // namespace
 
-void QtHost::Pause(std::chrono::milliseconds time)
+// The handler waits in real time; the program's clock stands still.
+void QtFace::Pause(std::chrono::milliseconds time)
 {
     InputHold hold;
+    pacer_.Hold();
     QEventLoop loop;
     QTimer::singleShot(time, &loop, &QEventLoop::quit);
     loop.exec();
+    pacer_.Release();
 }
 
-void QtHost::Refresh()
+void QtFace::Sync(Form& form, const std::vector<ControlChange>& changes)
 {
-    for (auto& [form, window] : windows_)
-        window->Sync();
+    bool timers = false;
+    for (const ControlChange& change : changes) {
+        if (Has(change.what, Change::Timer)) {
+            clock_.Update(static_cast<Timer&>(*change.control));
+            timers = true;
+        }
+    }
+    if (timers)
+        pacer_.Reschedule();
+    if (FormWindow* window = Window(form))
+        window->Sync(changes);
 }
 
-void QtHost::ProgramEnded()
+void QtFace::ProgramEnded()
 {
-    timers_.StopAll();
+    clock_.StopAll();
+    pacer_.Stop();
     for (auto& [form, window] : windows_)
         Discard(*window);
     windows_.clear();
@@ -177,24 +219,26 @@ void QtHost::ProgramEnded()
     QCoreApplication::exit(0);
 }
 
-void QtHost::ReportRuntimeError(const RuntimeError& error)
+void QtFace::ReportRuntimeError(const RuntimeError& error)
 {
-    ShowRuntimeError(ActiveWindow(), app_->Title(), error);
+    pacer_.Hold();
+    ShowRuntimeError(ActiveWindow(), app_->Title(), error, acknowledgeAfter_);
+    pacer_.Release();
 }
 
-Single QtHost::TextWidth(const Font& font, const std::string& text)
+Single QtFace::TextWidth(const Font& font, const std::string& text)
 {
     return ToTwips(QFontMetricsF(ToQFont(font)).horizontalAdvance(ToQString(text)));
 }
 
-QWidget* QtHost::ActiveWindow() const
+QWidget* QtFace::ActiveWindow() const
 {
     const Form* active = app_ ? app_->ActiveForm() : nullptr;
     FormWindow* window = active ? Window(*active) : nullptr;
     return window && window->isVisible() ? window : nullptr;
 }
 
-const QWidget* QtHost::OwnerOf(const Form& form) const
+const QWidget* QtFace::OwnerOf(const Form& form) const
 {
     const auto& stack = app_->ModalStack();
     auto found = std::ranges::find(stack, &form);

@@ -1,0 +1,376 @@
+// Recording and playback in the real window: what the game writes with
+// --record, run through kavrel-replay, reaches exactly the snapshot the real
+// game wrote and leaves the same score file, with both cores kept busy by
+// other work; and a replay scenario played in the window with --play
+// reaches what kavrel-replay prints for it.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <memory>
+#include <sstream>
+
+#include "Fixture.h"
+#include "replay/ScriptReader.h"
+
+namespace e2e {
+namespace {
+
+using namespace scene;
+
+// Two busy loops, one for each core, so that the game's real timers fire
+// late; each ended by its own id.
+class CpuHog {
+public:
+    CpuHog()
+    {
+        for (auto& loop : loops_) {
+            loop = std::make_unique<QProcess>();
+            loop->start("sh", {"-c", "while :; do :; done"});
+            loop->waitForStarted(5000);
+        }
+    }
+    ~CpuHog()
+    {
+        for (auto& loop : loops_)
+            Stop(*loop, 1000);
+    }
+    CpuHog(const CpuHog&) = delete;
+    CpuHog& operator=(const CpuHog&) = delete;
+
+private:
+    std::unique_ptr<QProcess> loops_[2];
+};
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path;
+    file.write(bytes);
+}
+
+QStringList Lines(const QByteArray& text)
+{
+    return QString::fromUtf8(text).split('\n', Qt::SkipEmptyParts);
+}
+
+// The snapshots a recording holds, its "#= " lines without their mark.
+QStringList RecordedSnapshots(const QByteArray& recording)
+{
+    QStringList snapshots;
+    for (const QString& line : Lines(recording)) {
+        if (line.startsWith("#= "))
+            snapshots << line.mid(3);
+    }
+    return snapshots;
+}
+
+struct Replayed {
+    int status = -1;
+    QStringList dumps;
+    QString errors;
+};
+
+// Runs `script` through kavrel-replay with `appDir` as the game's folder.
+Replayed Replay(const QByteArray& script, const QString& appDir)
+{
+    QProcess replay;
+    replay.start(ReplayProgram(), {"--app-dir", appDir});
+    replay.waitForStarted(5000);
+    replay.write(script);
+    replay.closeWriteChannel();
+    Replayed result;
+    if (!replay.waitForFinished(60000)) {
+        Stop(replay);
+        return result;
+    }
+    result.status = replay.exitCode();
+    result.errors = QString::fromUtf8(replay.readAllStandardError());
+    for (const QString& line : Lines(replay.readAllStandardOutput())) {
+        if (line.startsWith("{\"event\":\"dump\""))
+            result.dumps << line;
+    }
+    return result;
+}
+
+// A fresh folder holding `files` (name to bytes), for kavrel-replay.
+QString AppFolder(const QTemporaryDir& root, const QString& name, const std::map<QString, QByteArray>& files)
+{
+    const QString folder = QDir(root.path()).filePath(name);
+    QDir().mkpath(folder);
+    for (const auto& [file, bytes] : files)
+        WriteFile(QDir(folder).filePath(file), bytes);
+    return folder;
+}
+
+// How many lines of the recording start with `command`.
+int Count(const QByteArray& recording, const QString& command)
+{
+    int count = 0;
+    for (const QString& line : Lines(recording))
+        count += line == command || line.startsWith(command + ' ');
+    return count;
+}
+
+// The game's own start of the whole-game scenario: every line before the
+// finished game's Save, played as a script ahead of the player.
+QByteArray WholeGameUpToSave()
+{
+    QByteArray script;
+    for (const QString& line : Lines(ReadFile(QDir(KAVREL_E2E_SCENARIOS).filePath("whole_game.txt")))) {
+        if (line == "button CmdSave")
+            break;
+        script += line.toUtf8() + '\n';
+    }
+    return script;
+}
+
+bool WaitUntilNoOtherWindow(Game& game, int timeoutMs = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!game.OtherWindows().empty() && clock.elapsed() < timeoutMs)
+        QThread::msleep(20);
+    return game.OtherWindows().empty();
+}
+
+// The replay of a recording prints exactly the snapshots the real game
+// wrote, and leaves the score file the real game left.
+void ExpectReplaysExactly(const QByteArray& recording, const QByteArray& startTable, const QByteArray& endTable,
+                          int snapshots)
+{
+    const QStringList recorded = RecordedSnapshots(recording);
+    ASSERT_EQ(recorded.size(), snapshots) << recording.toStdString();
+    ASSERT_EQ(Lines(recording).last(), "close") << "the program's end is the recording's last line";
+    QTemporaryDir root;
+    const QString appDir = AppFolder(root, "replayed", {{"score.dat", startTable}});
+    const Replayed replayed = Replay(recording, appDir);
+    ASSERT_EQ(replayed.status, 0) << replayed.errors.toStdString();
+    ASSERT_EQ(replayed.dumps.size(), recorded.size());
+    for (int i = 0; i < recorded.size(); ++i)
+        EXPECT_EQ(replayed.dumps[i], recorded[i]) << "snapshot " << i + 1;
+    EXPECT_EQ(ReadFile(QDir(appDir).filePath("score.dat")), endTable) << "the replayed game's table";
+}
+
+class RecordTest : public E2eTest {};
+
+// Keys, the mouse mode through the menu, the pointer, clicks, a resize, a
+// maximised window, How to Play and About, then the close box: all taken by
+// the real window while both cores are busy, and all replayed the same.
+TEST_F(RecordTest, ARealSessionRecordedUnderLoadReplaysToItsOwnSnapshot)
+{
+    CpuHog hog;
+    QTemporaryDir scratch;
+    const QString recordingPath = scratch.filePath("session.txt");
+    Game::Options options;
+    options.args = {"--record", recordingPath};
+    options.ownFolderWith = QStringList{"score.dat"};
+    Game game(options);
+    const QByteArray startTable = ReadFile(QDir(game.Folder()).filePath("score.dat"));
+
+    game.Activate();
+    game.Key("Left Left Right");
+    game.Key("Return");
+    QThread::msleep(600);
+    game.ChooseFromMenu(30, 0);
+    for (int x : {100, 300, 500})
+        game.MoveTo(game.ToScreen(QPoint(x, 300)));
+    game.ClickAt(game.ToScreen(QPoint(320, 300)));
+    QThread::msleep(600);
+    game.ClickAt(game.ToScreen(QPoint(200, 250)));
+    game.Desk().Xdo({"windowsize", QString::number(game.Window()), "760", "520"});
+    QThread::msleep(500);
+    // A double click on the title bar maximises the window.
+    const QRect outer = game.OuterRect();
+    game.Desk().Xdo({"mousemove", QString::number(outer.center().x()),
+                     QString::number(outer.top() + game.FrameExtents().top() / 2), "click", "--repeat", "2",
+                     "--delay", "80", "1"});
+    QThread::msleep(800);
+    game.Activate();
+    game.Key("F1");
+    ASSERT_TRUE(game.WaitForOtherWindow()) << "no How to Play box";
+    game.Key("Return");
+    ASSERT_TRUE(WaitUntilNoOtherWindow(game));
+    game.Key("alt+h");
+    QThread::msleep(300);
+    game.Key("a");
+    ASSERT_TRUE(game.WaitForOtherWindow()) << "no About box";
+    game.Key("Return");
+    ASSERT_TRUE(WaitUntilNoOtherWindow(game));
+    game.MoveTo(game.ToScreen(QPoint(400, 300)));
+    QThread::msleep(300);
+    game.ClickCloseBox();
+    ASSERT_EQ(game.WaitForExit(10000), 0) << game.ErrorOutput().toStdString();
+
+    const QByteArray recording = ReadFile(recordingPath);
+    // What the session did is in the recording, once each at least.
+    for (const char* command : {"frame", "keydown 37", "keydown 39", "keypress 13", "menu mnuMouse", "mousemove",
+                                "click", "resize", "menu mnuHowToPlay", "menu mnuABT", "advance"})
+        EXPECT_GE(Count(recording, command), 1) << command << " is missing from\n" << recording.toStdString();
+    EXPECT_GE(Count(recording, "resize"), 3) << "the resize and the maximised window";
+    EXPECT_TRUE(Lines(recording).first().startsWith("frame ")) << "the first line is the frame at the start";
+    ExpectReplaysExactly(recording, startTable, ReadFile(QDir(game.Folder()).filePath("score.dat")), 1);
+}
+
+// A whole game played by a script at full speed, then saved by the player
+// under load: Save, a typed name, OK in both windows, the close box. The new
+// recording holds the state where the script ended and where the player
+// ended; both replay exactly, and so does the table the save changed.
+TEST_F(RecordTest, AWholeGameSavedByThePlayerUnderLoadReplaysWithTheSameTable)
+{
+    CpuHog hog;
+    QTemporaryDir scratch;
+    const QString scriptPath = scratch.filePath("stages.txt");
+    WriteFile(scriptPath, WholeGameUpToSave());
+    const QString recordingPath = scratch.filePath("game.txt");
+    Game::Options options;
+    options.args = {"--play", scriptPath, "--speed", "max", "--record", recordingPath};
+    options.ownFolderWith = QStringList{"score.dat"};
+    Game game(options);
+    const QByteArray startTable = ReadFile(QDir(game.Folder()).filePath("score.dat"));
+
+    QImage client;
+    ASSERT_TRUE(game.WaitFor([](const QImage& image) { return Panel(image).has_value(); }, client, 30000))
+        << "the script did not reach the final panel";
+    QElapsedTimer clock;
+    clock.start();
+    while (RecordedSnapshots(ReadFile(recordingPath)).isEmpty() && clock.elapsed() < 5000)
+        QThread::msleep(20);
+    game.ClickAt(game.ToScreen(Panel(client)->topLeft() + QPoint(16 + 40, 144 + 12)));
+    ASSERT_TRUE(game.WaitForOtherWindow()) << "no name window after Save";
+    game.Type("Recorder");
+    game.Key("Tab");
+    game.Key("Return");
+    QThread::msleep(500);
+    ASSERT_TRUE(game.WaitForOtherWindow()) << "no high-score window";
+    game.Key("Return");
+    ASSERT_TRUE(WaitUntilNoOtherWindow(game)) << "the high-score window stayed";
+    game.Activate();
+    game.ClickCloseBox();
+    ASSERT_EQ(game.WaitForExit(10000), 0) << game.ErrorOutput().toStdString();
+
+    const QByteArray recording = ReadFile(recordingPath);
+    const QByteArray endTable = ReadFile(QDir(game.Folder()).filePath("score.dat"));
+    EXPECT_NE(endTable, startTable) << "the save changed nothing";
+    for (const char* command : {"button CmdSave", "type Recorder", "button Command1"})
+        EXPECT_GE(Count(recording, command), 1) << command << " is missing from\n" << recording.toStdString();
+    EXPECT_EQ(Count(recording, "button Command1"), 2) << "OK of the name window and of the table";
+    ExpectReplaysExactly(recording, startTable, endTable, 2);
+}
+
+// While a script plays, the player's keys, clicks, menus and window size do
+// not reach the game; the close box still ends it, with the snapshot of that
+// moment, and the recording replays to it.
+TEST_F(RecordTest, WhileAScriptPlaysOnlyThePlayersCloseBoxReachesTheGame)
+{
+    QTemporaryDir scratch;
+    const QString scriptPath = scratch.filePath("minute.txt");
+    WriteFile(scriptPath, "advance 60000\n");
+    const QString recordingPath = scratch.filePath("watched.txt");
+    Game::Options options;
+    options.args = {"--play", scriptPath, "--record", recordingPath};
+    options.ownFolderWith = QStringList{"score.dat"};
+    Game game(options);
+    const QByteArray startTable = ReadFile(QDir(game.Folder()).filePath("score.dat"));
+
+    game.Activate();
+    game.Key("Right Right Return");
+    game.ClickAt(game.ToScreen(QPoint(300, 300)));
+    game.ChooseFromMenu(30, 0);
+    game.Desk().Xdo({"windowsize", QString::number(game.Window()), "760", "520"});
+    QThread::msleep(500);
+    game.ClickCloseBox();
+    ASSERT_EQ(game.WaitForExit(10000), 0) << game.ErrorOutput().toStdString();
+
+    const QByteArray recording = ReadFile(recordingPath);
+    const QStringList lines = Lines(recording);
+    ASSERT_EQ(lines.size(), 6) << recording.toStdString();
+    EXPECT_EQ(lines[0], "frame 120 765") << "a script without a first frame starts with the headless one";
+    EXPECT_EQ(lines[1], "resize 9510 6180");
+    EXPECT_TRUE(lines[2].startsWith("advance ")) << lines[2];
+    EXPECT_EQ(lines[3], "dump");
+    ExpectReplaysExactly(recording, startTable, startTable, 1);
+}
+
+// Every replay scenario played in the real window as fast as it goes, and
+// recorded: the new recording's snapshot at the script's end is what
+// kavrel-replay prints there, and the table ends the same. A script with a
+// line that cannot be read is refused before any window shows, with the
+// reason kavrel-replay gives; one that ends the program in a run-time error
+// leaves no snapshot.
+TEST_F(RecordTest, EveryReplayScenarioPlayedInTheWindowEndsWhereKavrelReplayEnds)
+{
+    const QDir scenarios(KAVREL_E2E_SCENARIOS);
+    for (const QString& name : QString(KAVREL_E2E_SCENARIO_NAMES).split(',')) {
+        SCOPED_TRACE(name.toStdString());
+        const QString scriptPath = scenarios.filePath(name + ".txt");
+        const QByteArray script = ReadFile(scriptPath);
+        const QString appSource = scenarios.filePath(name + ".app");
+        std::map<QString, QByteArray> files;
+        for (const QString& file : QDir(appSource).entryList(QDir::Files))
+            files[file] = ReadFile(QDir(appSource).filePath(file));
+
+        QTemporaryDir root;
+        const QString gameFolder = AppFolder(root, "game", files);
+        ASSERT_TRUE(QFile::copy(GameProgram(), QDir(gameFolder).filePath("kavrel")));
+        const QString recordingPath = root.filePath("recording.txt");
+        QProcess run;
+        run.setProcessEnvironment(Desktop::Get().Environment());
+        run.start(QDir(gameFolder).filePath("kavrel"),
+                  {"--play", scriptPath, "--speed", "max", "--record", recordingPath});
+        ASSERT_TRUE(run.waitForStarted(5000));
+        QElapsedTimer clock;
+        clock.start();
+        while (!run.waitForFinished(20) && RecordedSnapshots(ReadFile(recordingPath)).isEmpty() &&
+               clock.elapsed() < 60000) {
+        }
+        const bool ended = run.state() == QProcess::NotRunning;
+        Stop(run);
+        const QByteArray recording = ReadFile(recordingPath);
+
+        // A line that cannot be read refuses the whole script, wherever it is.
+        std::string unreadable;
+        try {
+            std::istringstream in(script.toStdString());
+            replay::ReadScript(in);
+        } catch (const replay::ScriptError& error) {
+            unreadable = error.what();
+        }
+        if (!unreadable.empty()) {
+            EXPECT_TRUE(ended);
+            EXPECT_EQ(run.exitCode(), 2);
+            EXPECT_EQ(QString::fromUtf8(run.readAllStandardError()).toStdString(),
+                      "kavrel: " + scriptPath.toStdString() + ": " + unreadable + "\n");
+            EXPECT_TRUE(recording.isEmpty()) << "a refused script recorded " << recording.toStdString();
+            continue;
+        }
+        const Replayed replayed = Replay(script + "\ndump\n", AppFolder(root, "replayed", files));
+        ASSERT_EQ(replayed.status, 0) << replayed.errors.toStdString();
+        const QStringList recorded = RecordedSnapshots(recording);
+        if (ended) {
+            // The program ended inside the script, in a run-time error: no
+            // snapshot on either side.
+            EXPECT_TRUE(recorded.isEmpty()) << recording.toStdString();
+            EXPECT_TRUE(replayed.dumps.isEmpty()) << "kavrel-replay went on";
+            continue;
+        }
+        ASSERT_EQ(recorded.size(), 1) << recording.toStdString();
+        ASSERT_FALSE(replayed.dumps.isEmpty());
+        EXPECT_EQ(recorded.first(), replayed.dumps.last());
+        const QString expectedTable = scenarios.filePath(name + ".expected-score.dat");
+        if (QFile::exists(expectedTable)) {
+            EXPECT_EQ(ReadFile(QDir(gameFolder).filePath("score.dat")), ReadFile(expectedTable)) << "the table";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace e2e

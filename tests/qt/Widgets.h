@@ -1,0 +1,34 @@
+#pragma once
+
+// The real widgets of a window, found by the names the Qt face gives them.
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+
+#include "toolkit/Control.h"
+#include "toolkit/Menu.h"
+#include "toolkit/qt/Convert.h"
+#include "toolkit/qt/FormCanvas.h"
+
+inline QPushButton* ButtonOf(const QWidget& window, const tk::Control& button)
+{
+    return window.findChild<QPushButton*>(tk::qt::ObjectName(button));
+}
+
+inline QLineEdit* EditOf(const QWidget& window, const tk::Control& textBox)
+{
+    return window.findChild<QLineEdit*>(tk::qt::ObjectName(textBox));
+}
+
+inline QAction* ActionOf(const QWidget& window, const tk::MenuItem& item)
+{
+    return window.findChild<QAction*>(QString::fromStdString(item.Name));
+}
+
+// The client area: the central widget of the window.
+inline tk::qt::FormCanvas& CanvasOf(const QMainWindow& window)
+{
+    return *static_cast<tk::qt::FormCanvas*>(window.centralWidget());
+}
