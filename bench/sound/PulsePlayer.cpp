@@ -33,7 +33,5 @@ int main(int argc, char* argv[])
     SayReady();
     PlayAll(
         options, [&](int effect) { output.Play(options.files[effect]); },
-        [](std::int64_t until) {
-            std::this_thread::sleep_for(std::chrono::nanoseconds(until - Now()));
-        });
+        [](std::int64_t until) { std::this_thread::sleep_for(std::chrono::nanoseconds(until - Now())); });
 }
