@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/Program.h"
+#include "game/Rules.h"
 #include "toolkit/Application.h"
 #include "toolkit/headless/HeadlessFace.h"
 
@@ -27,7 +28,7 @@ struct PlayingGame {
     void KeepInPlay()
     {
         if (game.HitCount > 0) {
-            for (int i = 0; i <= 10; ++i)
+            for (int i = 0; i < rules::TargetCount; ++i)
                 game.Picture1(i).Visible(true);
             game.HitCount = 0;
         }

@@ -1,4 +1,5 @@
 #include "game/frmGame.h"
+
 #include "game/Rules.h"
 
 using rules::TargetCount;

@@ -24,8 +24,8 @@ inline constexpr tk::Single LeftLimit = 50;
 // A shot leaves from the top of the firing launcher and climbs once before
 // it is first tested, so no shot is ever tested further down than this above
 // the bottom edge. Targets are held at that line.
-inline constexpr tk::Single LowLineDepth =
-    frmGameDesign::LauncherFiringHeight + frmGameDesign::BulletPic.Bounds.Height + ShotClimb;
+inline constexpr tk::Single LowLineDepth = frmGameDesign::LauncherFiringHeight +
+                                           frmGameDesign::BulletPic.Bounds.Height + ShotClimb;
 
 // How far left of a target's left edge a shot still hits it.
 inline constexpr int Tolerance = 100;

@@ -3,7 +3,10 @@
 namespace tk {
 
 namespace {
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
 }  // namespace
 
 char32_t NextCodePoint(std::string_view text, std::size_t& pos)

@@ -266,6 +266,40 @@ TEST_F(RecordTest, AWholeGameSavedByThePlayerUnderLoadReplaysWithTheSameTable)
     ExpectReplaysExactly(recording, startTable, endTable, 2);
 }
 
+// While a script plays, the player's keys, clicks, menus and window size do
+// not reach the game; the close box still ends it, with the snapshot of that
+// moment, and the recording replays to it.
+TEST_F(RecordTest, WhileAScriptPlaysOnlyThePlayersCloseBoxReachesTheGame)
+{
+    QTemporaryDir scratch;
+    const QString scriptPath = scratch.filePath("minute.txt");
+    WriteFile(scriptPath, "advance 60000\n");
+    const QString recordingPath = scratch.filePath("watched.txt");
+    Game::Options options;
+    options.args = {"--play", scriptPath, "--record", recordingPath};
+    options.ownFolderWith = QStringList{"score.dat"};
+    Game game(options);
+    const QByteArray startTable = ReadFile(QDir(game.Folder()).filePath("score.dat"));
+
+    game.Activate();
+    game.Key("Right Right Return");
+    game.ClickAt(game.ToScreen(QPoint(300, 300)));
+    game.ChooseFromMenu(30, 0);
+    game.Desk().Xdo({"windowsize", QString::number(game.Window()), "760", "520"});
+    QThread::msleep(500);
+    game.ClickCloseBox();
+    ASSERT_EQ(game.WaitForExit(10000), 0) << game.ErrorOutput().toStdString();
+
+    const QByteArray recording = ReadFile(recordingPath);
+    const QStringList lines = Lines(recording);
+    ASSERT_EQ(lines.size(), 6) << recording.toStdString();
+    EXPECT_EQ(lines[0], "frame 120 765") << "a script without a first frame starts with the headless one";
+    EXPECT_EQ(lines[1], "resize 9510 6180");
+    EXPECT_TRUE(lines[2].startsWith("advance ")) << lines[2];
+    EXPECT_EQ(lines[3], "dump");
+    ExpectReplaysExactly(recording, startTable, startTable, 1);
+}
+
 // Every replay scenario played in the real window as fast as it goes, and
 // recorded: the new recording's snapshot at the script's end is what
 // kavrel-replay prints there, and the table ends the same. A script with a

@@ -1,10 +1,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "Fixture.h"
@@ -27,8 +28,8 @@ public:
         QFile::remove(file_);
         parec_.setProcessEnvironment(desktop.Environment());
         parec_.setStandardOutputFile(file_);
-        parec_.start("parec", {"--device=" + desktop.MonitorSource(), "--format=s16le", "--rate=" + QString::number(Rate),
-                               "--channels=1", "--raw", "--latency-msec=20"});
+        parec_.start("parec", {"--device=" + desktop.MonitorSource(), "--format=s16le",
+                               "--rate=" + QString::number(Rate), "--channels=1", "--raw", "--latency-msec=20"});
         if (!parec_.waitForStarted(5000))
             throw std::runtime_error("cannot start parec");
         // The stream is open once bytes (silence) start to arrive.
@@ -181,10 +182,9 @@ void ExpectEveryRequestHeard(Game& game, const Recording& recording)
     // Pairs a request with an onset at most this much later than the
     // promptest: room for a loaded machine, far less than the pace.
     const hearing::Pairing pairing = hearing::Pair(requests, onsets, 0.15);
-    EXPECT_EQ(pairing.paired, int(requests.size()))
-        << "unheard: " << hearing::Describe(pairing.unheard).toStdString()
-        << "\nrequested: " << hearing::Describe(requests).toStdString()
-        << "\nheard: " << hearing::Describe(onsets).toStdString();
+    EXPECT_EQ(pairing.paired, int(requests.size())) << "unheard: " << hearing::Describe(pairing.unheard).toStdString()
+                                                    << "\nrequested: " << hearing::Describe(requests).toStdString()
+                                                    << "\nheard: " << hearing::Describe(onsets).toStdString();
     EXPECT_TRUE(pairing.unasked.empty()) << "heard unasked: " << hearing::Describe(pairing.unasked).toStdString();
     if (pairing.paired != int(requests.size()) || !pairing.unasked.empty()) {
         // What is needed to tell a sound the game lost from one the
@@ -202,9 +202,21 @@ void ExpectEveryRequestHeard(Game& game, const Recording& recording)
         std::printf("%zu requests (%d fire, %d hit), %zu onsets (the shortest heard for %.0f ms); lateness after the "
                     "promptest, ms: median %.1f, 90th %.1f, max %.1f\n",
                     requests.size(), Count(requests, hearing::Firing), Count(requests, hearing::Hit), onsets.size(),
-                    1000 * heard,
-                    1000 * lateness[lateness.size() / 2], 1000 * lateness[lateness.size() * 9 / 10],
+                    1000 * heard, 1000 * lateness[lateness.size() / 2], 1000 * lateness[lateness.size() * 9 / 10],
                     1000 * lateness.back());
+    }
+    // The server reports when it starts the stream again after silence
+    // (a sound cut short by the next is not reported): a figure, not a check.
+    static const QRegularExpression startedLine(R"(sound-started (\d+) (\d+))");
+    std::vector<double> started;
+    for (auto match = startedLine.globalMatch(game.ErrorOutput()); match.hasNext();) {
+        const auto found = match.next();
+        started.push_back((found.captured(2).toDouble() - found.captured(1).toDouble()) / 1e6);
+    }
+    if (!started.empty()) {
+        std::ranges::sort(started);
+        std::printf("%zu sounds started after silence, request to start, ms: median %.1f, max %.1f\n", started.size(),
+                    started[started.size() / 2], started.back());
     }
 }
 

@@ -19,13 +19,13 @@ int main(int argc, char* argv[])
     }
     const int stage = std::atoi(argv[1]);
     const int score = std::atoi(argv[2]);
-    if (stage < 1 || stage > 8) {
-        std::cerr << "kavrel_e2e_staged: the stage is 1 to 8, not '" << argv[1] << "'\n";
+    if (stage < 1 || stage > rules::LastStage) {
+        std::cerr << "kavrel_e2e_staged: the stage is 1 to " << rules::LastStage << ", not '" << argv[1] << "'\n";
         return 2;
     }
     return RunGame(argc, argv, [&](Program& program) {
         program.game.Stage = stage;
-        program.game.HitCount = 11;
+        program.game.HitCount = rules::TargetCount;
         for (int index = 0; index < rules::TargetCount; ++index)
             program.game.Picture1(index).Visible(false);
         program.module.Score = score;

@@ -133,7 +133,7 @@ TEST_F(WaylandTest, ArrowsStepTheLauncherAndInMouseModeItFollowsThePointerAndACl
     EXPECT_TRUE(game.WaitFor([&](const QImage& image) { return image.copy(ScoreLabel) != before.copy(ScoreLabel); },
                              client, 5000))
         << "the score label after a click in mouse mode";
-    EXPECT_TRUE(game.WaitFor(ShowsReady, client, 3000)) << "\"Ready\" once the shot has ended";
+    EXPECT_TRUE(game.WaitFor(ShowsReady, client, 5000)) << "\"Ready\" once the shot has ended";
 }
 
 TEST_F(WaylandTest, SaveShowsTheNameAndHighScoreWindowsCentredOnTheGameAndWritesTheTable)

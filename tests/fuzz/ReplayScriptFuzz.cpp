@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::ClearScratchFolder();
     std::istringstream in(script);
     std::ostringstream trace;
+    // As kavrel-replay runs it: a first `frame` gives the start frame.
     replay::Driver driver(fuzz::ScratchFolder().string(), in, trace);
-    driver.Start();
     std::string error;
     const int status = driver.Play(error);
     const bool ended = driver.Game().game.App().Ended();

@@ -17,6 +17,7 @@
 #include "toolkit/Design.h"
 #include "toolkit/Form.h"
 #include "toolkit/Frame.h"
+#include "toolkit/KeyCodes.h"
 #include "toolkit/Label.h"
 #include "toolkit/UserControl.h"
 #include "toolkit/qt/ChildWidgets.h"
@@ -242,7 +243,7 @@ TEST_F(FormWindowTest, AModalWindowRunsANestedLoopUntilItsOkButtonUnloadsIt)
     EXPECT_FALSE(dialog.Loaded());
     EXPECT_EQ(face.Window(dialog), nullptr);
     EXPECT_TRUE(app.ModalStack().empty());
-    EXPECT_TRUE(app.KeyDown(owner, 39)) << "the owner takes input again";
+    EXPECT_TRUE(app.KeyDown(owner, tk::vbKeyRight)) << "the owner takes input again";
 }
 
 TEST_F(FormWindowTest, AMessageBoxShowsItsTextWithNewLinesAndTabsUntilOkIsPressed)

@@ -16,7 +16,7 @@ PulseLibrary::PulseLibrary() : handle_(dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL
     if (!handle_)
         throw std::runtime_error(std::string("cannot load ") + LibraryName + ": " + dlerror());
 #define KAVREL_PULSE_RESOLVE(name)                                                                                     \
-    name = reinterpret_cast<decltype(name)>(dlsym(handle_, #name));                                                   \
+    name = reinterpret_cast<decltype(name)>(dlsym(handle_, #name));                                                    \
     if (!name) {                                                                                                       \
         dlclose(handle_);                                                                                              \
         throw std::runtime_error(std::string(LibraryName) + " has no " #name);                                         \

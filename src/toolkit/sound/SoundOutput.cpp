@@ -108,7 +108,15 @@ void SoundOutput::Update()
                                 pulse_->pa_strerror(pulse_->pa_context_errno(context_)));
             Disconnect();
         } else {
-            streamReady_ = state == PA_STREAM_READY;
+            // The stream is ready once the server has taken a little
+            // silence and started the stream on it: a sound written as soon
+            // as the stream is merely connected is sometimes not heard.
+            if (state == PA_STREAM_READY && !primed_)
+                Prime();
+            const bool wasReady = streamReady_;
+            streamReady_ = state == PA_STREAM_READY && primeTaken_;
+            if (streamReady_ && !wasReady && events_.ready)
+                events_.ready();
         }
     }
     if (streamReady_ && waiting_) {
@@ -141,6 +149,8 @@ void SoundOutput::Disconnect()
         stream_ = nullptr;
     }
     streamReady_ = false;
+    primed_ = false;
+    primeTaken_ = false;
     if (context_) {
         pulse_->pa_context_disconnect(context_);
         pulse_->pa_context_unref(context_);
@@ -215,6 +225,28 @@ void SoundOutput::Fault(const std::string& cause, const std::string& message)
 {
     if (faults_.insert(cause).second && events_.fault)
         events_.fault(message);
+}
+
+void SoundOutput::Prime()
+{
+    primed_ = true;
+    const Samples silence(OutputRate / 100, 0);
+    if (pulse_->pa_stream_write(stream_, silence.data(), silence.size() * sizeof(std::int16_t), nullptr, 0,
+                                PA_SEEK_RELATIVE_ON_READ) < 0) {
+        Fault("write", std::string("the sound server took no sound: ") +
+                           pulse_->pa_strerror(pulse_->pa_context_errno(context_)));
+        return;
+    }
+    if (pa_operation* trigger = pulse_->pa_stream_trigger(stream_, &SoundOutput::Primed, this))
+        pulse_->pa_operation_unref(trigger);
+}
+
+void SoundOutput::Primed(pa_stream* stream, int, void* self)
+{
+    // Not for a stream closed meanwhile.
+    auto& output = *static_cast<SoundOutput*>(self);
+    if (stream == output.stream_)
+        output.primeTaken_ = true;
 }
 
 void SoundOutput::StreamStarted(pa_stream*, void* self)

@@ -35,6 +35,9 @@ public:
         std::function<void(const std::string& message)> fault;
         // The sound server began to play the sound requested at `requested`.
         std::function<void(Clock::time_point requested)> started;
+        // The stream to the sound server is open: a sound asked for from now
+        // on starts at once (thread of its own).
+        std::function<void()> ready;
     };
 
     explicit SoundOutput(Events events);
@@ -62,10 +65,12 @@ private:
     void Disconnect();
     void OpenStream();
     void Update();
+    void Prime();
     void Serve(const Request& request);
     const Samples* Decoded(const std::string& path);
     void Fault(const std::string& cause, const std::string& message);
 
+    static void Primed(pa_stream* stream, int success, void* self);
     static void StreamStarted(pa_stream* stream, void* self);
 
     Events events_;
@@ -82,6 +87,8 @@ private:
     std::unique_ptr<PulseLibrary> pulse_;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
+    bool primed_ = false;
+    bool primeTaken_ = false;
     bool streamReady_ = false;
     Clock::time_point lastConnect_;
     std::optional<Request> waiting_;

@@ -107,7 +107,8 @@ Samples Convert(std::span<const std::byte> data, const Format& format)
         const float fraction = float(position - double(frame));
         const float a = mono(frame);
         const float b = frame + 1 < frames ? mono(frame + 1) : a;
-        out[i] = static_cast<std::int16_t>(std::lround(std::clamp((a + (b - a) * fraction) * 32767.0f, -32768.0f, 32767.0f)));
+        out[i] = static_cast<std::int16_t>(
+            std::lround(std::clamp((a + (b - a) * fraction) * 32767.0f, -32768.0f, 32767.0f)));
     }
     return out;
 }

@@ -42,8 +42,7 @@ TEST(Utf8, DecodesWellFormedTextAndEachBadByteAlone)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Decode(c.text), c.points) << c.text;
-        EXPECT_EQ(tk::IsUtf8(c.text), std::find(c.points.begin(), c.points.end(), NotUtf8) == c.points.end())
-            << c.text;
+        EXPECT_EQ(tk::IsUtf8(c.text), std::find(c.points.begin(), c.points.end(), NotUtf8) == c.points.end()) << c.text;
     }
 }
 
