@@ -221,8 +221,8 @@ int main()
         art.emplace_back(&game.Picture1(index), game.Picture1(index).Composite());
     art.emplace_back(&game.BulletPic, game.BulletPic.Composite());
     art.emplace_back(&game.Blown, game.Blown.Composite());
-    Floor floor(display, game.Launcher.Picture().Pixels(), Pixels(game.Launcher.Left()),
-                Pixels(game.Launcher.Top()), std::move(art));
+    Floor floor(display, game.Launcher.Picture().Pixels(), Pixels(game.Launcher.Left()), Pixels(game.Launcher.Top()),
+                std::move(art));
 
     bool painted = false;
     long long next = Now();
@@ -245,7 +245,8 @@ int main()
             fd_set read;
             FD_ZERO(&read);
             FD_SET(fd, &read);
-            timeval timeout{static_cast<time_t>(wait / 1'000'000'000), static_cast<suseconds_t>(wait % 1'000'000'000 / 1000)};
+            timeval timeout{static_cast<time_t>(wait / 1'000'000'000),
+                            static_cast<suseconds_t>(wait % 1'000'000'000 / 1000)};
             select(fd + 1, &read, nullptr, nullptr, &timeout);
             continue;
         }

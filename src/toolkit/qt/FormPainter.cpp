@@ -83,9 +83,7 @@ void FormPainter::PaintControl(QPainter& painter, const DrawnControl& drawn)
         if (look.border)
             FillOutline(painter, rect, 1, ToQColor(vbWindowText));
         break;
-    case Kind::UserControl:
-        painter.drawImage(rect.topLeft(), images_.Sprite(drawn));
-        break;
+    case Kind::UserControl: painter.drawImage(rect.topLeft(), images_.Sprite(drawn)); break;
     case Kind::Form:
     case Kind::CommandButton:
     case Kind::TextBox:

@@ -33,8 +33,7 @@ QImage RenderLabel(const ControlLook& look, QSize size, qreal pixelRatio)
     // An AutoSize label is as wide as its caption on one line: wrapping it
     // could only push a word below its height over a rounding difference.
     const int wrap = look.autoSize ? Qt::TextSingleLine : Qt::TextWordWrap;
-    painter.drawText(QRect(QPoint(), size),
-                     ToQAlignment(static_cast<Alignment>(look.alignment)) | Qt::AlignTop | wrap,
+    painter.drawText(QRect(QPoint(), size), ToQAlignment(static_cast<Alignment>(look.alignment)) | Qt::AlignTop | wrap,
                      ToQString(look.text));
     return image;
 }
@@ -65,8 +64,8 @@ const QImage& ImageCache::Sprite(const DrawnControl& drawn)
         return composite.image;
     composite.revision = drawn.revision;
     const UserControlSurface& surface = sprite.Surface();
-    SpriteLook look{surface.Picture, surface.MaskPicture, surface.BackColor, surface.MaskColor, surface.BackStyle,
-                    sprite.Width(),  sprite.Height()};
+    SpriteLook look{surface.Picture,   surface.MaskPicture, surface.BackColor, surface.MaskColor,
+                    surface.BackStyle, sprite.Width(),      sprite.Height()};
     if (added || !(composite.look == look)) {
         composite.image = ToQImage(sprite.Composite());
         composite.look = std::move(look);
