@@ -57,6 +57,11 @@ std::optional<QRect> Shot(const QImage& client, int column);
 // hidden.
 std::optional<QRect> Panel(const QImage& client);
 
+// Calls `grab` every 10 ms until `seen` holds for what it grabbed or
+// `timeoutMs` have passed; `last` is the last picture grabbed.
+bool WaitForPicture(const std::function<QImage()>& grab, const std::function<bool(const QImage&)>& seen,
+                    QImage& last, int timeoutMs);
+
 // The height of the painted menu bar at the top of a screenshot of the
 // game window's own area: the client area starts at the first black row of
 // the left column below it, where nothing of the game stands. 0 while the
