@@ -25,9 +25,9 @@ std::optional<int> LauncherLeft(const QImage& client)
 {
     if (seen == expected)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the launcher's left edge: expected x = " << expected << ", seen "
-                                         << (seen ? QString::number(*seen) : QString("no launcher at rest"))
-                                                .toStdString();
+    return ::testing::AssertionFailure()
+           << "the launcher's left edge: expected x = " << expected << ", seen "
+           << (seen ? QString::number(*seen) : QString("no launcher at rest")).toStdString();
 }
 
 }  // namespace e2e

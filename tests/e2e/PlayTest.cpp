@@ -11,7 +11,6 @@ namespace {
 
 using namespace scene;
 
-
 class PlayTest : public E2eTest {
 protected:
     // "Control" is the menu bar's first title.
@@ -35,7 +34,8 @@ TEST_F(PlayTest, ArrowsStepTheLauncherByHalfItsWidthUntilPastEitherMargin)
 
     PointAt(game, 100);
     QThread::msleep(200);
-    EXPECT_TRUE(LauncherAt(game, Pixels(LauncherStartLeft + 2 * LauncherStep))) << "the pointer does not move it in keyboard mode";
+    EXPECT_TRUE(LauncherAt(game, Pixels(LauncherStartLeft + 2 * LauncherStep)))
+        << "the pointer does not move it in keyboard mode";
 
     // The limit is tested before each step, against the outer width, so the
     // last step carries it past the right margin: 23 steps from the start.
@@ -89,8 +89,7 @@ int ShotColumn(double launcherLeft)
 // Watches one shot from its launch to its end: "Busy" in red while it
 // climbs 10 pixels a frame step from `column`, the launcher showing its
 // firing picture, then "Ready" in yellow again.
-void WatchShot(Game& game, int column, const std::function<void()>& fire,
-               std::function<void()> whileFlying = nullptr)
+void WatchShot(Game& game, int column, const std::function<void()>& fire, std::function<void()> whileFlying = nullptr)
 {
     fire();
     QImage client;

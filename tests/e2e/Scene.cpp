@@ -140,8 +140,8 @@ std::vector<Blob> TargetBlobs(const QImage& client)
     return blobs;
 }
 
-bool WaitForPicture(const std::function<QImage()>& grab, const std::function<bool(const QImage&)>& seen,
-                    QImage& last, int timeoutMs)
+bool WaitForPicture(const std::function<QImage()>& grab, const std::function<bool(const QImage&)>& seen, QImage& last,
+                    int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();

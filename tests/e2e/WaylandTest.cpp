@@ -46,8 +46,8 @@ TEST_F(WaylandTest, TheGameRunsNativelyAtTheSizeTheCompositorGivesAndHidesThePoi
         << "no \"Ready\" and launcher on the start screen";
     SaveScreenshot(client, "wayland-start.png");
     const auto launcher = Launcher(client);
-    EXPECT_EQ(launcher->bottom(), client.height() - 1) << "the launcher seated on the bottom edge of a "
-                                                       << client.size() << " client area";
+    EXPECT_EQ(launcher->bottom(), client.height() - 1)
+        << "the launcher seated on the bottom edge of a " << client.size() << " client area";
     EXPECT_GE(TargetBlobs(client).size(), 5u) << "targets drifting below the labels";
 
     const QRect area = game.ClientRect();
@@ -58,10 +58,11 @@ TEST_F(WaylandTest, TheGameRunsNativelyAtTheSizeTheCompositorGivesAndHidesThePoi
     };
     // The compositor draws the pointer; the game asks it for a picture or
     // for none as the pointer enters its parts.
-    for (const Place& place : {Place{"over the client area", area.center(), false},
-                               Place{"over the menu bar", QPoint(area.right() - 60, window.area.top() + 3), true},
-                               Place{"near the client area's corner", area.bottomRight() - QPoint(4, 4), false},
-                               Place{"back over the menu bar", QPoint(area.left() + 300, window.area.top() + 3), true}}) {
+    for (const Place& place :
+         {Place{"over the client area", area.center(), false},
+          Place{"over the menu bar", QPoint(area.right() - 60, window.area.top() + 3), true},
+          Place{"near the client area's corner", area.bottomRight() - QPoint(4, 4), false},
+          Place{"back over the menu bar", QPoint(area.left() + 300, window.area.top() + 3), true}}) {
         game.Desk().MoveTo(place.screen);
         std::optional<bool> shown;
         QElapsedTimer clock;
