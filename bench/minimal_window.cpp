@@ -1,39 +1,32 @@
-// The yardstick for the game's real window: a plain Qt 6 window of the
-// game's client size whose precise 10 ms timer does nothing but count its
-// ticks, logged with its first painted frame the way the game logs them.
-// With --repaint every tick also repaints the whole window black, as the
-// game's frame step repaints its client area: the least such a window costs.
+// The Qt yardstick for the game's real window: a bare Qt 6 main window with
+// the game's menu bar over a black client area of the game's size, whose
+// precise 10 ms timer does nothing but count its ticks, logged with its
+// first painted frame the way the game logs them. What any Qt program that
+// shows this window must spend: its start-up, its memory, its idle cost.
+#include <QAction>
 #include <QApplication>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
-#include <cstdio>
-#include <cstring>
 
 #include "toolkit/qt/TimingLog.h"
 
 namespace {
 
-class MinimalWindow : public QWidget {
+class ClientArea : public QWidget {
 public:
-    explicit MinimalWindow(bool paintsBlack) : paintsBlack_(paintsBlack)
-    {
-        if (paintsBlack_)
-            setAttribute(Qt::WA_OpaquePaintEvent);
-    }
+    ClientArea() { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override
+    void paintEvent(QPaintEvent*) override
     {
-        if (paintsBlack_)
-            QPainter(this).fillRect(rect(), Qt::black);
-        else
-            QWidget::paintEvent(event);
+        QPainter(this).fillRect(rect(), Qt::black);
         tk::qt::NoteFramePainted();
     }
-
-private:
-    bool paintsBlack_;
 };
 
 }  // namespace
@@ -41,22 +34,21 @@ private:
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const bool repaint = argc == 2 && std::strcmp(argv[1], "--repaint") == 0;
-    if (argc > 1 && !repaint) {
-        std::fputs("usage: kavrel_minimal_window [--repaint]\n", stderr);
-        return 2;
-    }
-    MinimalWindow window(repaint);
+    QMainWindow window;
     window.setWindowTitle("Minimal");
-    window.resize(634, 412);
+    QMenu* control = window.menuBar()->addMenu("&Control");
+    control->addAction("Use &Mouse");
+    control->addAction("Use &boardKey")->setCheckable(true);
+    QMenu* help = window.menuBar()->addMenu("&Help");
+    help->addAction("How to &Play")->setShortcut(QKeySequence("F1"));
+    help->addAction("&About");
+    auto* client = new ClientArea;
+    client->setFixedSize(634, 412);
+    window.setCentralWidget(client);
 
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        tk::qt::NoteTimerTick("Ticker");
-        if (repaint)
-            window.update();
-    });
+    QObject::connect(&ticker, &QTimer::timeout, [] { tk::qt::NoteTimerTick("Ticker"); });
     ticker.start(10);
 
     window.show();

@@ -43,8 +43,8 @@ ScriptPlayer::ScriptPlayer(std::vector<Command> script, std::optional<double> sp
     }
     program_.game.App().Gate([this](const tk::Input& input) { return Admits(input); });
     face_.Pacing().SetSpeed(speed);
-    face_.AcknowledgeMessageBoxes(std::chrono::milliseconds(
-        speed ? static_cast<std::int64_t>(MessageBoxSeconds * 1000 / *speed) : 0));
+    face_.AcknowledgeMessageBoxes(
+        std::chrono::milliseconds(speed ? static_cast<std::int64_t>(MessageBoxSeconds * 1000 / *speed) : 0));
 }
 
 void ScriptPlayer::Begin()

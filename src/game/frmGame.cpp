@@ -62,8 +62,9 @@ void frmGame::BuildDesign()
     Frame1.Border(false);
     Frame1.Visible(false);
     Frame1.TabIndex = design::Frame1TabIndex;
-    for (auto [button, buttonDesign] : {std::pair{&CmdSave, &design::CmdSave}, std::pair{&CmdReplay, &design::CmdReplay},
-                                        std::pair{&CmdExit, &design::CmdExit}}) {
+    for (auto [button, buttonDesign] :
+         {std::pair{&CmdSave, &design::CmdSave}, std::pair{&CmdReplay, &design::CmdReplay},
+          std::pair{&CmdExit, &design::CmdExit}}) {
         Frame1.Add(*button);
         tk::Apply(*button, *buttonDesign);
     }

@@ -97,8 +97,10 @@ inline constexpr std::array<SpriteDesign, 11> Picture1{{
 inline constexpr std::array<int, 11> Picture1StoredOrder{10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
 inline constexpr tk::OleColor SpriteBackColor = Black;
 
-inline constexpr tk::LabelDesign LblScore{{2385, 0, 1125, 315}, "Score : 0", Black, LightBlue, LabelFont, tk::Alignment::Center, true, 1};
-inline constexpr tk::LabelDesign LblReady{{120, 0, 1215, 375}, "Ready", Black, LightYellow, LabelFont, tk::Alignment::Center, false, 0};
+inline constexpr tk::LabelDesign LblScore{{2385, 0, 1125, 315},  "Score : 0", Black, LightBlue, LabelFont,
+                                          tk::Alignment::Center, true,        1};
+inline constexpr tk::LabelDesign LblReady{{120, 0, 1215, 375},   "Ready", Black, LightYellow, LabelFont,
+                                          tk::Alignment::Center, false,   0};
 
 struct MenuItemDesign {
     std::string_view Name;

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "game/Program.h"
-#include "replay/ScriptWriter.h"
 #include "replay/Json.h"
+#include "replay/ScriptWriter.h"
 #include "replay/Snapshot.h"
 
 namespace replay {
@@ -66,7 +66,8 @@ void Recorder::Write(const std::string& line)
     out_.flush();
     if (!out_) {
         const int reason = errno;
-        failure_ = std::string("cannot write the recording") + (reason ? std::string(": ") + std::strerror(reason) : "");
+        failure_ = std::string("cannot write the recording") +
+                   (reason ? std::string(": ") + std::strerror(reason) : "");
     }
 }
 

@@ -13,7 +13,10 @@ namespace replay {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::vector<std::string_view> SplitWords(std::string_view text)
 {
@@ -140,13 +143,9 @@ std::optional<Command> ReadLine(std::string_view line)
         Fail(word, "extra argument '" + std::string(args[wanted]) + "'");
 
     switch (info->verb) {
-    case Verb::Advance:
-        command.milliseconds = Unsigned(word, "MS", args[0], MaxMilliseconds);
-        break;
+    case Verb::Advance: command.milliseconds = Unsigned(word, "MS", args[0], MaxMilliseconds); break;
     case Verb::KeyDown:
-    case Verb::KeyPress:
-        command.code = static_cast<int>(Unsigned(word, "CODE", args[0], MaxCode));
-        break;
+    case Verb::KeyPress: command.code = static_cast<int>(Unsigned(word, "CODE", args[0], MaxCode)); break;
     case Verb::MouseMove:
         command.x = Decimal(word, "X", args[0]);
         command.y = Decimal(word, "Y", args[1]);
@@ -169,8 +168,7 @@ std::optional<Command> ReadLine(std::string_view line)
             Fail(word, "unknown button '" + std::string(args[0]) + "'");
         command.name = std::string(args[0]);
         break;
-    default:
-        break;
+    default: break;
     }
     return command;
 }

@@ -26,11 +26,11 @@ enum class Verb { Advance, KeyDown, KeyPress, MouseMove, Click, Menu, Button, Ty
 // One script line read into a command. Only the fields of its verb are set.
 struct Command {
     Verb verb = Verb::Dump;
-    std::uint64_t milliseconds = 0;   // advance
-    int code = 0;                     // keydown, keypress
-    float x = 0, y = 0;               // mousemove
-    std::string name;                 // menu, button
-    std::string text;                 // type
+    std::uint64_t milliseconds = 0;       // advance
+    int code = 0;                         // keydown, keypress
+    float x = 0, y = 0;                   // mousemove
+    std::string name;                     // menu, button
+    std::string text;                     // type
     std::uint32_t width = 0, height = 0;  // resize W H, frame FW FH
     // The line as written, trailing CR dropped: what an ignored input reports.
     std::string line;

@@ -37,7 +37,8 @@ void TraceWriter::Write(const Json& event)
     out_.flush();
     if (!out_) {
         const int reason = errno;
-        failure_ = std::string("cannot write the trace") + (reason != 0 ? std::string(": ") + std::strerror(reason) : "");
+        failure_ = std::string("cannot write the trace") +
+                   (reason != 0 ? std::string(": ") + std::strerror(reason) : "");
     }
 }
 

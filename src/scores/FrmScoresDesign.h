@@ -22,7 +22,8 @@ inline constexpr tk::OleColor BackColor = Navy;
 inline constexpr tk::FontDesign TitleFont{"Times New Roman", 14.25f, 700, true};
 inline constexpr tk::FontDesign RowFont{"Times New Roman", 12.0f, 700};
 
-inline constexpr tk::LabelDesign Label1{{600, 120, 1995, 375}, "High Scores", Navy, Lavender, TitleFont, tk::Alignment::Center};
+inline constexpr tk::LabelDesign Label1{{600, 120, 1995, 375}, "High Scores", Navy, Lavender, TitleFont,
+                                        tk::Alignment::Center};
 
 // The ten rows, one place each, 360 twips apart. They run past the window's
 // right edge and are clipped there; rows 1 and 2 keep their space before the dot.

@@ -42,6 +42,7 @@ void scores::SaveScore(Module1& shared, const std::string& Name)
             file.Write(*slot, {scores::FitName(shared.PlayerName), shared.Score});
         file.Close();
     } catch (const tk::RuntimeError&) {
-        shared.App().MsgBox(std::string(scores::ErrorPrompt), tk::MsgBoxIcon::Information, std::string(scores::ErrorTitle));
+        shared.App().MsgBox(std::string(scores::ErrorPrompt), tk::MsgBoxIcon::Information,
+                            std::string(scores::ErrorTitle));
     }
 }

@@ -196,7 +196,8 @@ ScoreRecord ScoreFile::Read(tk::Integer recordNumber) const
     const off_t offset = OffsetOf(recordNumber);
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t got = ::pread(handle_.fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+        const ssize_t got = ::pread(handle_.fd, bytes.data() + done, bytes.size() - done,
+                                    offset + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)

@@ -40,7 +40,8 @@ std::unique_ptr<FrmScores> scores::ShowScores(Module1& shared)
         window->Image1.Visible(shared.EntryMarked);
         file.Close();
     } catch (const tk::RuntimeError&) {
-        shared.App().MsgBox(std::string(scores::ErrorPrompt), tk::MsgBoxIcon::Information, std::string(scores::ErrorTitle));
+        shared.App().MsgBox(std::string(scores::ErrorPrompt), tk::MsgBoxIcon::Information,
+                            std::string(scores::ErrorTitle));
     }
     return window;
 }

@@ -41,7 +41,10 @@ std::string_view Bullet::Description(std::string_view member)
 
 Bullet::Bullet(std::string name, int index) : tk::UserControl(std::move(name), index) {}
 
-tk::OleColor Bullet::BackColor() const { return Surface().BackColor; }
+tk::OleColor Bullet::BackColor() const
+{
+    return Surface().BackColor;
+}
 
 void Bullet::BackColor(tk::OleColor New_BackColor)
 {
@@ -49,7 +52,10 @@ void Bullet::BackColor(tk::OleColor New_BackColor)
     PropertyChanged("BackColor");
 }
 
-bool Bullet::Enabled() const { return Surface().Enabled; }
+bool Bullet::Enabled() const
+{
+    return Surface().Enabled;
+}
 
 void Bullet::Enabled(bool New_Enabled)
 {
@@ -57,7 +63,10 @@ void Bullet::Enabled(bool New_Enabled)
     PropertyChanged("Enabled");
 }
 
-std::int16_t Bullet::BackStyle() const { return Surface().BackStyle; }
+std::int16_t Bullet::BackStyle() const
+{
+    return Surface().BackStyle;
+}
 
 void Bullet::BackStyle(std::int16_t New_BackStyle)
 {
@@ -65,9 +74,15 @@ void Bullet::BackStyle(std::int16_t New_BackStyle)
     PropertyChanged("BackStyle");
 }
 
-void Bullet::Refresh() { RefreshSurface(); }
+void Bullet::Refresh()
+{
+    RefreshSurface();
+}
 
-tk::Picture Bullet::Picture() const { return Surface().Picture; }
+tk::Picture Bullet::Picture() const
+{
+    return Surface().Picture;
+}
 
 void Bullet::Picture(const tk::Picture& New_Picture)
 {
@@ -75,7 +90,10 @@ void Bullet::Picture(const tk::Picture& New_Picture)
     PropertyChanged("Picture");
 }
 
-std::int16_t Bullet::Acceleration() const { return m_Acceleration; }
+std::int16_t Bullet::Acceleration() const
+{
+    return m_Acceleration;
+}
 
 void Bullet::Acceleration(std::int16_t New_Acceleration)
 {
@@ -83,18 +101,23 @@ void Bullet::Acceleration(std::int16_t New_Acceleration)
     PropertyChanged("Acceleration");
 }
 
-void Bullet::InitProperties() { m_Acceleration = AccelerationDefault; }
+void Bullet::InitProperties()
+{
+    m_Acceleration = AccelerationDefault;
+}
 
 // Each value is applied as soon as it is read, so a value that cannot be
 // converted stops the load there with the earlier ones already in place.
 void Bullet::ReadProperties(tk::PropertyBag& PropBag)
 {
-    UserSurface().BackColor = static_cast<tk::OleColor>(tk::ToLong(PropBag.ReadProperty("BackColor", BackColorReadDefault)));
+    UserSurface().BackColor =
+        static_cast<tk::OleColor>(tk::ToLong(PropBag.ReadProperty("BackColor", BackColorReadDefault)));
     UserSurface().Enabled = tk::ToBoolean(PropBag.ReadProperty("Enabled", EnabledDefault));
     UserSurface().BackStyle = tk::ToInteger(PropBag.ReadProperty("BackStyle", BackStyleDefault));
     Picture(tk::ToPicture(PropBag.ReadProperty("Picture", tk::Variant{})));
     m_Acceleration = tk::ToInteger(PropBag.ReadProperty("Acceleration", AccelerationDefault));
-    UserSurface().MaskColor = static_cast<tk::OleColor>(tk::ToLong(PropBag.ReadProperty("MaskColor", MaskColorDefault)));
+    UserSurface().MaskColor =
+        static_cast<tk::OleColor>(tk::ToLong(PropBag.ReadProperty("MaskColor", MaskColorDefault)));
     MaskPicture(tk::ToPicture(PropBag.ReadProperty("MaskPicture", tk::Variant{})));
 }
 
@@ -109,7 +132,10 @@ void Bullet::WriteProperties(tk::PropertyBag& PropBag)
     PropBag.WriteProperty("MaskPicture", Surface().MaskPicture, tk::Variant{});
 }
 
-tk::OleColor Bullet::MaskColor() const { return Surface().MaskColor; }
+tk::OleColor Bullet::MaskColor() const
+{
+    return Surface().MaskColor;
+}
 
 void Bullet::MaskColor(tk::OleColor New_MaskColor)
 {
@@ -117,7 +143,10 @@ void Bullet::MaskColor(tk::OleColor New_MaskColor)
     PropertyChanged("MaskColor");
 }
 
-tk::Picture Bullet::MaskPicture() const { return Surface().MaskPicture; }
+tk::Picture Bullet::MaskPicture() const
+{
+    return Surface().MaskPicture;
+}
 
 void Bullet::MaskPicture(const tk::Picture& New_MaskPicture)
 {

@@ -235,8 +235,7 @@ bool Application::Keystroke(Form& form, std::optional<int> keyCode, std::optiona
             form.Form_KeyDown(code, 0);
         }
         // The key's handler may have unloaded the window.
-        if (keyAscii && TakesInput(form) &&
-            Admit({.kind = Input::Kind::KeyPress, .form = &form, .code = *keyAscii})) {
+        if (keyAscii && TakesInput(form) && Admit({.kind = Input::Kind::KeyPress, .form = &form, .code = *keyAscii})) {
             int code = *keyAscii;
             form.Form_KeyPress(code);
         }
@@ -286,9 +285,7 @@ bool Application::Type(TextBox& textBox, const std::string& text)
     if (!form || !TakesInput(*form) || !textBox.Showing() ||
         !Admit({.kind = Input::Kind::Type, .form = form, .text = text}))
         return false;
-    return Run([&] {
-        textBox.Text(textBox.MaxLength() > 0 ? Utf8Prefix(text, textBox.MaxLength()) : text);
-    });
+    return Run([&] { textBox.Text(textBox.MaxLength() > 0 ? Utf8Prefix(text, textBox.MaxLength()) : text); });
 }
 
 bool Application::Close(Form& form)

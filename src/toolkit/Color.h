@@ -18,7 +18,10 @@ inline constexpr OleColor vbButtonFace = 0x8000000F;
 inline constexpr OleColor vbWindowBackground = 0x80000005;
 inline constexpr OleColor vbWindowText = 0x80000008;
 
-constexpr bool IsSystemColor(OleColor color) { return (color & 0x80000000u) != 0; }
+constexpr bool IsSystemColor(OleColor color)
+{
+    return (color & 0x80000000u) != 0;
+}
 
 // The plain &H00BBGGRR value a colour shows as; system colours take the
 // classic desktop scheme (button face light grey, window white, text black).
@@ -33,8 +36,17 @@ constexpr OleColor ResolveColor(OleColor color)
     }
 }
 
-constexpr int RedOf(OleColor c) { return static_cast<int>(c & 0xFF); }
-constexpr int GreenOf(OleColor c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int BlueOf(OleColor c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int RedOf(OleColor c)
+{
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int GreenOf(OleColor c)
+{
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int BlueOf(OleColor c)
+{
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 }  // namespace tk

@@ -15,10 +15,10 @@ struct Input {
     Kind kind;
     // The window that takes it.
     const Form* form = nullptr;
-    int code = 0;                    // key down, key press
-    Single x = 0, y = 0;             // pointer; client size (resize); frame size (frame)
-    std::string name = {};           // menu item, button
-    std::string text = {};           // text box
+    int code = 0;           // key down, key press
+    Single x = 0, y = 0;    // pointer; client size (resize); frame size (frame)
+    std::string name = {};  // menu item, button
+    std::string text = {};  // text box
 };
 
 // Sees the inputs the program takes, in order, each before its handler

@@ -64,37 +64,37 @@ private:
     T value_ = 0;
 };
 
-#define TK_CHECKED_OP(op)                                                                        \
-    template <class A, class B>                                                                  \
-    constexpr Checked<detail::Wider<A, B>> operator op(Checked<A> a, Checked<B> b)               \
-    {                                                                                            \
-        return Checked<detail::Wider<A, B>>(static_cast<long long>(a.value()) op b.value());     \
-    }                                                                                            \
-    template <class A>                                                                           \
-    constexpr Checked<detail::Wider<A, std::int16_t>> operator op(Checked<A> a, int b)           \
-    {                                                                                            \
-        return a op Integer(b);                                                                  \
-    }                                                                                            \
-    template <class B>                                                                           \
-    constexpr Checked<detail::Wider<std::int16_t, B>> operator op(int a, Checked<B> b)           \
-    {                                                                                            \
-        return Integer(a) op b;                                                                  \
+#define TK_CHECKED_OP(op)                                                                                              \
+    template <class A, class B>                                                                                        \
+    constexpr Checked<detail::Wider<A, B>> operator op(Checked<A> a, Checked<B> b)                                     \
+    {                                                                                                                  \
+        return Checked<detail::Wider<A, B>>(static_cast<long long>(a.value()) op b.value());                           \
+    }                                                                                                                  \
+    template <class A>                                                                                                 \
+    constexpr Checked<detail::Wider<A, std::int16_t>> operator op(Checked<A> a, int b)                                 \
+    {                                                                                                                  \
+        return a op Integer(b);                                                                                        \
+    }                                                                                                                  \
+    template <class B>                                                                                                 \
+    constexpr Checked<detail::Wider<std::int16_t, B>> operator op(int a, Checked<B> b)                                 \
+    {                                                                                                                  \
+        return Integer(a) op b;                                                                                        \
     }
 TK_CHECKED_OP(+)
 TK_CHECKED_OP(-)
 TK_CHECKED_OP(*)
 #undef TK_CHECKED_OP
 
-#define TK_CHECKED_CMP(op)                                                                       \
-    template <class A, class B>                                                                  \
-    constexpr bool operator op(Checked<A> a, Checked<B> b)                                       \
-    {                                                                                            \
-        return static_cast<long long>(a.value()) op static_cast<long long>(b.value());           \
-    }                                                                                            \
-    template <class A>                                                                           \
-    constexpr bool operator op(Checked<A> a, int b)                                              \
-    {                                                                                            \
-        return static_cast<long long>(a.value()) op b;                                           \
+#define TK_CHECKED_CMP(op)                                                                                             \
+    template <class A, class B>                                                                                        \
+    constexpr bool operator op(Checked<A> a, Checked<B> b)                                                             \
+    {                                                                                                                  \
+        return static_cast<long long>(a.value()) op static_cast<long long>(b.value());                                 \
+    }                                                                                                                  \
+    template <class A>                                                                                                 \
+    constexpr bool operator op(Checked<A> a, int b)                                                                    \
+    {                                                                                                                  \
+        return static_cast<long long>(a.value()) op b;                                                                 \
     }
 TK_CHECKED_CMP(==)
 TK_CHECKED_CMP(!=)
@@ -130,8 +130,14 @@ Checked<T> RoundTo(double value)
 }
 
 // CInt and CLng: a fractional value converted to Integer or Long.
-inline Integer CInt(double value) { return RoundTo<std::int16_t>(value); }
-inline Long CLng(double value) { return RoundTo<std::int32_t>(value); }
+inline Integer CInt(double value)
+{
+    return RoundTo<std::int16_t>(value);
+}
+inline Long CLng(double value)
+{
+    return RoundTo<std::int32_t>(value);
+}
 
 // The decimal text of a number as captions show it: no leading zeros or
 // blanks, a minus sign when negative.

@@ -39,7 +39,8 @@ Picture Picture::Load(std::span<const std::uint8_t> bytes, int resourceId)
         throw RuntimeError(Err::InvalidPicture);
     }
     Picture picture;
-    picture.data_ = std::make_shared<const Data>(Data{type, std::move(pixels), {bytes.begin(), bytes.end()}, resourceId});
+    picture.data_ =
+        std::make_shared<const Data>(Data{type, std::move(pixels), {bytes.begin(), bytes.end()}, resourceId});
     return picture;
 }
 

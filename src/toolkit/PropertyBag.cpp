@@ -58,9 +58,15 @@ long long ToNumber(const Variant& value)
 
 }  // namespace
 
-std::int32_t ToLong(const Variant& value) { return Narrow<std::int32_t>(ToNumber(value)); }
+std::int32_t ToLong(const Variant& value)
+{
+    return Narrow<std::int32_t>(ToNumber(value));
+}
 
-std::int16_t ToInteger(const Variant& value) { return Narrow<std::int16_t>(ToNumber(value)); }
+std::int16_t ToInteger(const Variant& value)
+{
+    return Narrow<std::int16_t>(ToNumber(value));
+}
 
 bool ToBoolean(const Variant& value)
 {

@@ -13,14 +13,13 @@ namespace {
 std::uint32_t Opaque(OleColor color)
 {
     const OleColor c = ResolveColor(color);
-    return 0xFF000000u | (static_cast<std::uint32_t>(RedOf(c)) << 16) |
-           (static_cast<std::uint32_t>(GreenOf(c)) << 8) | static_cast<std::uint32_t>(BlueOf(c));
+    return 0xFF000000u | (static_cast<std::uint32_t>(RedOf(c)) << 16) | (static_cast<std::uint32_t>(GreenOf(c)) << 8) |
+           static_cast<std::uint32_t>(BlueOf(c));
 }
 
 bool HasPixel(const Picture& picture, int x, int y)
 {
-    return picture && x < picture.WidthPixels() && y < picture.HeightPixels() &&
-           (picture.Pixels().at(x, y) >> 24) != 0;
+    return picture && x < picture.WidthPixels() && y < picture.HeightPixels() && (picture.Pixels().at(x, y) >> 24) != 0;
 }
 
 int ToPixels(Single twips)

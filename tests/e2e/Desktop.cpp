@@ -87,15 +87,15 @@ Desktop::Desktop()
         throw Failure("cannot make a scratch folder for the desktop");
     env_ = QProcessEnvironment::systemEnvironment();
     // Nothing of the session the tests were started from leaks in.
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
-                             "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI",
-                             "PULSE_SERVER", "PULSE_SINK", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER",
-                             "XDG_DATA_HOME", "XDG_SESSION_TYPE", "SWAYSOCK"})
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+          "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI", "PULSE_SERVER", "PULSE_SINK", "DBUS_SESSION_BUS_ADDRESS",
+          "SESSION_MANAGER", "XDG_DATA_HOME", "XDG_SESSION_TYPE", "SWAYSOCK"})
         env_.remove(name);
     QDir(root_.path()).mkpath("home");
     QDir(root_.path()).mkpath("runtime");
-    QFile::setPermissions(root_.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                          QFileDevice::ExeOwner);
+    QFile::setPermissions(root_.filePath("runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     env_.insert("HOME", root_.filePath("home"));
     env_.insert("XDG_RUNTIME_DIR", root_.filePath("runtime"));
     env_.insert("XDG_CONFIG_HOME", root_.filePath("home/.config"));

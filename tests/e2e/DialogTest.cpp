@@ -76,7 +76,8 @@ void ExpectFixedDialog(Game& game, XWindow window, QSize client, const std::stri
     // What the window manager made of it.
     const auto allowed = x.AtomNames(window, "_NET_WM_ALLOWED_ACTIONS");
     ASSERT_FALSE(allowed.empty()) << what << ": the window manager announced no allowed actions";
-    for (const char* refused : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+    for (const char* refused :
+         {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
         EXPECT_EQ(std::ranges::count(allowed, QString(refused)), 0) << what << " allows " << refused;
     EXPECT_EQ(std::ranges::count(allowed, QString("_NET_WM_ACTION_CLOSE")), 1) << what << " keeps its close box";
 }
@@ -190,9 +191,9 @@ TEST_F(DialogTest, TheScoreLabelKeepsItsPlaceWhenTheScoreFirstChanges)
     // changes once it has ended.
     game.Key("Return");
     QImage client;
-    ASSERT_TRUE(game.WaitFor(
-        [&](const QImage& image) { return ShowsReady(image) && Bounds(image, band, scoreText) != before; }, client,
-        5000))
+    ASSERT_TRUE(
+        game.WaitFor([&](const QImage& image) { return ShowsReady(image) && Bounds(image, band, scoreText) != before; },
+                     client, 5000))
         << "the score did not change after a shot";
     const QRect after = Bounds(client, band, scoreText);
     EXPECT_EQ(after.left(), before.left()) << "the score's text moved from " << before << " to " << after;

@@ -206,16 +206,7 @@ void Game::Activate()
 
 bool Game::WaitFor(const std::function<bool(const QImage&)>& seen, QImage& last, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        last = Client();
-        if (seen(last))
-            return true;
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(10);
-    }
+    return scene::WaitForPicture([this] { return Client(); }, seen, last, timeoutMs);
 }
 
 std::optional<int> Game::WaitForExit(int timeoutMs)

@@ -43,7 +43,8 @@ std::vector<Track> Follow(const std::vector<Blob>& earlier, qint64 earlierAt, co
             }
         }
         if (candidates == 1 && laterAt > earlierAt)
-            tracks.push_back({now, double(now.Centre().x() - from->Centre().x()) / double(laterAt - earlierAt), laterAt});
+            tracks.push_back(
+                {now, double(now.Centre().x() - from->Centre().x()) / double(laterAt - earlierAt), laterAt});
     }
     return tracks;
 }
@@ -103,7 +104,8 @@ public:
         const qint64 now = clock_.elapsed();
         const double expected = best->seen.Centre().x() + best->speed * double(now - best->at);
         for (const Blob& blob : TargetBlobs(client)) {
-            if (std::abs(blob.Centre().x() - expected) <= 8 && std::abs(blob.bounds.top() - best->seen.bounds.top()) <= 6)
+            if (std::abs(blob.Centre().x() - expected) <= 8 &&
+                std::abs(blob.bounds.top() - best->seen.bounds.top()) <= 6)
                 return false;
         }
         return true;
@@ -153,8 +155,8 @@ TEST_F(HitTest, AimedShotsHitTargetsAndElevenHitsBringTheStagePanel)
         client = game.Client();
     }
     const auto panel = Panel(client);
-    ASSERT_TRUE(panel) << "no stage panel after " << gunner.Shots() << " aimed shots in "
-                       << clock.elapsed() / 1000 << " s";
+    ASSERT_TRUE(panel) << "no stage panel after " << gunner.Shots() << " aimed shots in " << clock.elapsed() / 1000
+                       << " s";
     SaveScreenshot(game.Outer(), "stage-panel.png");
     ExpectPanelCentred(game, client, "the stage panel after real play");
     const QRect targetsBand(0, TargetTopLimit, client.width(), panel->top() - TargetTopLimit);

@@ -20,10 +20,15 @@ TEST(NoDisplayTest, TheGameSaysWhatItTriedAndEndsWithStatusOne)
     ASSERT_TRUE(runtime.isValid());
     const QString socket = runtime.filePath("wayland-0");
     const NoDisplayCase cases[] = {
-        {"nothing set", {}, "kavrel: no display to show the game on (X11: DISPLAY is not set; Wayland: no compositor at " + socket + ")"},
-        {"a display nobody serves", {"DISPLAY=:249"},
-         "kavrel: no display to show the game on (X11: cannot open display \":249\"; Wayland: no compositor at " + socket + ")"},
-        {"Wayland asked for", {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=/nowhere/wayland-9"},
+        {"nothing set",
+         {},
+         "kavrel: no display to show the game on (X11: DISPLAY is not set; Wayland: no compositor at " + socket + ")"},
+        {"a display nobody serves",
+         {"DISPLAY=:249"},
+         "kavrel: no display to show the game on (X11: cannot open display \":249\"; Wayland: no compositor at " +
+             socket + ")"},
+        {"Wayland asked for",
+         {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=/nowhere/wayland-9"},
          "kavrel: no display to show the game on (Wayland: no compositor at /nowhere/wayland-9)"},
         {"X11 asked for", {"QT_QPA_PLATFORM=xcb"}, "kavrel: no display to show the game on (X11: DISPLAY is not set)"},
     };

@@ -34,8 +34,7 @@ QString RunTool(const QString& program, const QStringList& args)
 // The newest package scripts/package has made, or empty.
 QString BuiltPackage()
 {
-    const QFileInfoList found =
-        QDir(KAVREL_E2E_PACKAGES).entryInfoList({"kavrel_*.deb"}, QDir::Files, QDir::Time);
+    const QFileInfoList found = QDir(KAVREL_E2E_PACKAGES).entryInfoList({"kavrel_*.deb"}, QDir::Files, QDir::Time);
     return found.isEmpty() ? QString() : found.first().filePath();
 }
 
@@ -162,11 +161,11 @@ TEST_F(PackageTest, AnOrdinaryPlayerPlaysTheInstalledGameToTheEndAndSavesInTheir
     EXPECT_EQ(QFileInfo(game).symLinkTarget(), QFileInfo(folder + "/kavrel").canonicalFilePath())
         << "/usr/games/kavrel leads to the program in its folder";
     for (const char* file : {"usr/lib/kavrel/kavrel", "usr/lib/kavrel/Mystery0.wav", "usr/lib/kavrel/Mystery1.wav",
-                                "usr/lib/kavrel/score.dat", "usr/share/applications/org.kavrel.Kavrel.desktop",
-                                "usr/share/icons/hicolor/32x32/apps/org.kavrel.Kavrel.png",
-                                "usr/share/icons/hicolor/256x256/apps/org.kavrel.Kavrel.png",
-                                "usr/share/metainfo/org.kavrel.Kavrel.metainfo.xml", "usr/share/man/man6/kavrel.6.gz",
-                                "usr/share/doc/kavrel/copyright", "usr/share/doc/kavrel/changelog.gz"})
+                             "usr/lib/kavrel/score.dat", "usr/share/applications/org.kavrel.Kavrel.desktop",
+                             "usr/share/icons/hicolor/32x32/apps/org.kavrel.Kavrel.png",
+                             "usr/share/icons/hicolor/256x256/apps/org.kavrel.Kavrel.png",
+                             "usr/share/metainfo/org.kavrel.Kavrel.metainfo.xml", "usr/share/man/man6/kavrel.6.gz",
+                             "usr/share/doc/kavrel/copyright", "usr/share/doc/kavrel/changelog.gz"})
         EXPECT_TRUE(root.exists(file)) << "missing from the package: /" << file;
     QFile desktopEntry(root.filePath("usr/share/applications/org.kavrel.Kavrel.desktop"));
     ASSERT_TRUE(desktopEntry.open(QIODevice::ReadOnly));

@@ -18,8 +18,8 @@ inline void ExpectPanelCentred(Game& game, const QImage& client, const std::stri
     const auto panel = scene::Panel(client);
     ASSERT_TRUE(panel) << what << ": no panel in sight";
     EXPECT_EQ(panel->size(), QSize(scene::PanelWidth, scene::PanelHeight)) << what << ": the panel's size";
-    EXPECT_EQ(panel->topLeft(), expected) << what << ": the panel's place for an outer size of " << outer
-                                          << " (client " << client.size() << "), seen at " << *panel;
+    EXPECT_EQ(panel->topLeft(), expected) << what << ": the panel's place for an outer size of " << outer << " (client "
+                                          << client.size() << "), seen at " << *panel;
 }
 
 }  // namespace e2e

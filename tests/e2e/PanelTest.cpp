@@ -51,9 +51,8 @@ void ExpectLauncherSeated(const QImage& client, const std::string& what)
 {
     const auto launcher = Launcher(client);
     ASSERT_TRUE(launcher) << what << ": no launcher in the bottom rows of a " << client.size() << " client area";
-    EXPECT_EQ(launcher->bottom(), client.height() - 1)
-        << what << ": the launcher's bottom row for a client area " << client.height() << " high, seen at "
-        << *launcher;
+    EXPECT_EQ(launcher->bottom(), client.height() - 1) << what << ": the launcher's bottom row for a client area "
+                                                       << client.height() << " high, seen at " << *launcher;
     EXPECT_EQ(launcher->height(), LauncherHeight) << what << ": the launcher at rest, seen at " << *launcher;
 }
 
@@ -86,8 +85,8 @@ TEST_F(PanelTest, TheFinalPanelStaysCentredAndTheLauncherSeatedAsTheWindowIsResi
     // A double click on the title bar maximises the window in openbox.
     const QRect outer = game.OuterRect();
     game.Desk().Xdo({"mousemove", QString::number(outer.center().x()),
-                     QString::number(outer.top() + game.FrameExtents().top() / 2), "click", "--repeat", "2",
-                     "--delay", "80", "1"});
+                     QString::number(outer.top() + game.FrameExtents().top() / 2), "click", "--repeat", "2", "--delay",
+                     "80", "1"});
     QElapsedTimer clock;
     clock.start();
     std::vector<QString> states;
@@ -100,8 +99,8 @@ TEST_F(PanelTest, TheFinalPanelStaysCentredAndTheLauncherSeatedAsTheWindowIsResi
     }
     ASSERT_TRUE(std::ranges::count(states, "_NET_WM_STATE_MAXIMIZED_VERT"))
         << "the window is not maximised after a double click on its title bar";
-    game.WaitFor([&](const QImage& image) { return image.size() == game.ClientRect().size() && Panel(image); },
-                 client, 5000);
+    game.WaitFor([&](const QImage& image) { return image.size() == game.ClientRect().size() && Panel(image); }, client,
+                 5000);
     QThread::msleep(150);
     client = game.Client();
     EXPECT_GT(client.width(), 1000) << "the maximised client area on a 1600x1200 screen";
@@ -157,7 +156,8 @@ TEST_F(PanelTest, SaveTakesANameAndShowsTheHighScoresWhileAResizeWaitsBehindThem
     ASSERT_EQ(first.size(), 14);
     EXPECT_EQ(first.left(10), QByteArray("Tester    ")) << "the first record's name";
     const auto points = static_cast<qint32>(static_cast<quint8>(first[10]) | static_cast<quint8>(first[11]) << 8 |
-                                            static_cast<quint8>(first[12]) << 16 | static_cast<quint8>(first[13]) << 24);
+                                            static_cast<quint8>(first[12]) << 16 |
+                                            static_cast<quint8>(first[13]) << 24);
     EXPECT_EQ(points, 1234) << "the first record's score";
 
     // OK closes the table; the game window then gets its resize.
@@ -166,8 +166,8 @@ TEST_F(PanelTest, SaveTakesANameAndShowsTheHighScoresWhileAResizeWaitsBehindThem
     while (!game.OtherWindows().empty() && clock.elapsed() < 5000)
         QThread::msleep(20);
     EXPECT_TRUE(game.OtherWindows().empty()) << "the high-score window still shows after its OK";
-    game.WaitFor([&](const QImage& image) { return image.size() == game.ClientRect().size() && Panel(image); },
-                 client, 5000);
+    game.WaitFor([&](const QImage& image) { return image.size() == game.ClientRect().size() && Panel(image); }, client,
+                 5000);
     QThread::msleep(150);
     client = game.Client();
     ExpectPanelCentred(game, client, "after the modal windows closed on a resized game window");

@@ -4,53 +4,15 @@
 #include <cmath>
 
 #include "Fixture.h"
+#include "LauncherPlace.h"
 
 namespace e2e {
 namespace {
 
 using namespace scene;
 
-// At load only the menu bar is known of the frame, so the launcher starts
-// at 9510 / 2 - 405 / 2 twips; each arrow steps it by half its width.
-constexpr double StartLeft = 9510 / 2.0 - 405 / 2.0;
-constexpr double Step = 405 / 2.0;
-
 class PlayTest : public E2eTest {
 protected:
-    // The launcher's left edge as drawn, from whichever of its sides shows:
-    // near an edge of the window part of it is cut off.
-    static std::optional<int> LauncherLeft(const QImage& client)
-    {
-        static const QRect drawn = [] {
-            const QImage rest(QDir(ResourcesDir()).filePath("launcher_101.bmp"));
-            return Bounds(rest, rest.rect(), NotBlack);
-        }();
-        const auto box = Launcher(client);
-        if (!box || box->height() != drawn.height())
-            return std::nullopt;
-        if (box->left() > 0)
-            return box->left() - drawn.left();
-        return box->right() - drawn.right();
-    }
-
-    // Waits for the launcher's left edge to be `expected`; says what it saw.
-    static ::testing::AssertionResult LauncherAt(Game& game, int expected, int timeoutMs = 2000)
-    {
-        QImage client;
-        std::optional<int> seen;
-        game.WaitFor(
-            [&](const QImage& image) {
-                seen = LauncherLeft(image);
-                return seen == expected;
-            },
-            client, timeoutMs);
-        if (seen == expected)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the launcher's left edge: expected x = " << expected << ", seen "
-                                             << (seen ? QString::number(*seen) : QString("no launcher at rest"))
-                                                    .toStdString();
-    }
-
     // "Control" is the menu bar's first title.
     static void ChooseFromControlMenu(Game& game, int row) { game.ChooseFromMenu(30, row); }
 
@@ -62,24 +24,25 @@ TEST_F(PlayTest, ArrowsStepTheLauncherByHalfItsWidthUntilPastEitherMargin)
 {
     Game game;
     game.Activate();
-    ASSERT_TRUE(LauncherAt(game, Pixels(StartLeft))) << "at the start";
+    ASSERT_TRUE(LauncherAt(game, Pixels(LauncherStartLeft))) << "at the start";
     for (int k = 1; k <= 3; ++k) {
         game.Key("Right");
-        EXPECT_TRUE(LauncherAt(game, Pixels(StartLeft + k * Step))) << "after " << k << " steps right";
+        EXPECT_TRUE(LauncherAt(game, Pixels(LauncherStartLeft + k * LauncherStep))) << "after " << k << " steps right";
     }
     game.Key("Left");
-    EXPECT_TRUE(LauncherAt(game, Pixels(StartLeft + 2 * Step))) << "after a step back left";
+    EXPECT_TRUE(LauncherAt(game, Pixels(LauncherStartLeft + 2 * LauncherStep))) << "after a step back left";
 
     PointAt(game, 100);
     QThread::msleep(200);
-    EXPECT_TRUE(LauncherAt(game, Pixels(StartLeft + 2 * Step))) << "the pointer does not move it in keyboard mode";
+    EXPECT_TRUE(LauncherAt(game, Pixels(LauncherStartLeft + 2 * LauncherStep)))
+        << "the pointer does not move it in keyboard mode";
 
     // The limit is tested before each step, against the outer width, so the
     // last step carries it past the right margin: 23 steps from the start.
     game.Key(QString("Right ").repeated(30).trimmed());
-    EXPECT_TRUE(LauncherAt(game, Pixels(StartLeft + 23 * Step))) << "held right";
+    EXPECT_TRUE(LauncherAt(game, Pixels(LauncherStartLeft + 23 * LauncherStep))) << "held right";
     game.Key(QString("Left ").repeated(50).trimmed());
-    EXPECT_TRUE(LauncherAt(game, Pixels(StartLeft - 23 * Step))) << "held left, past the left edge";
+    EXPECT_TRUE(LauncherAt(game, Pixels(LauncherStartLeft - 23 * LauncherStep))) << "held left, past the left edge";
 }
 
 TEST_F(PlayTest, TheControlMenuSwitchesToTheMouseAndBackWithTheMouse)
@@ -96,7 +59,7 @@ TEST_F(PlayTest, TheControlMenuSwitchesToTheMouseAndBackWithTheMouse)
     QThread::msleep(200);
     EXPECT_TRUE(LauncherAt(game, Pixels(630 * 15.0 - 202.5))) << "back in keyboard mode the pointer leaves it";
     game.Key("Left");
-    EXPECT_TRUE(LauncherAt(game, Pixels(630 * 15.0 - 202.5 - Step))) << "and the arrows step it again";
+    EXPECT_TRUE(LauncherAt(game, Pixels(630 * 15.0 - 202.5 - LauncherStep))) << "and the arrows step it again";
 }
 
 TEST_F(PlayTest, TheControlMenuSwitchesToTheMouseAndBackWithItsAccessKeys)
@@ -113,7 +76,7 @@ TEST_F(PlayTest, TheControlMenuSwitchesToTheMouseAndBackWithItsAccessKeys)
     QThread::msleep(200);
     EXPECT_TRUE(LauncherAt(game, Pixels(420 * 15.0 - 202.5))) << "after Alt+C B the pointer leaves it";
     game.Key("Right");
-    EXPECT_TRUE(LauncherAt(game, Pixels(420 * 15.0 - 202.5 + Step))) << "and the arrows step it again";
+    EXPECT_TRUE(LauncherAt(game, Pixels(420 * 15.0 - 202.5 + LauncherStep))) << "and the arrows step it again";
 }
 
 // The shot leaves from the middle of the launcher's firing picture, which
@@ -126,8 +89,7 @@ int ShotColumn(double launcherLeft)
 // Watches one shot from its launch to its end: "Busy" in red while it
 // climbs 10 pixels a frame step from `column`, the launcher showing its
 // firing picture, then "Ready" in yellow again.
-void WatchShot(Game& game, int column, const std::function<void()>& fire,
-               std::function<void()> whileFlying = nullptr)
+void WatchShot(Game& game, int column, const std::function<void()>& fire, std::function<void()> whileFlying = nullptr)
 {
     fire();
     QImage client;
@@ -209,7 +171,7 @@ TEST_F(PlayTest, EnterFiresAndASecondEnterWaitsForTheShotToEnd)
 {
     Game game;
     game.Activate();
-    const int column = ShotColumn(StartLeft);
+    const int column = ShotColumn(LauncherStartLeft);
     int busyAfterSecond = -1;
     WatchShot(
         game, column, [&] { game.Key("Return"); },

@@ -43,8 +43,7 @@ QStringList Player::Command(const QString& program) const
     if (isTestsUser)
         return {program};
     // setpriv runs the program in its own process: the pid stays the game's.
-    return {"setpriv", QString("--reuid=%1").arg(uid), QString("--regid=%1").arg(gid), "--clear-groups", "--",
-            program};
+    return {"setpriv", QString("--reuid=%1").arg(uid), QString("--regid=%1").arg(gid), "--clear-groups", "--", program};
 }
 
 void Player::Own(const QString& folder) const

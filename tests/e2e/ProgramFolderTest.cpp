@@ -35,7 +35,8 @@ TEST_F(ProgramFolderTest, AFolderNameThatIsNotUtf8IsStillTheGamesFolder)
     std::filesystem::copy_file(StagedProgram().toStdString(), program);
     const std::string starter = FileBytes(std::filesystem::path(ResourcesDir().toStdString()) / "score.dat");
     std::filesystem::copy_file(std::filesystem::path(ResourcesDir().toStdString()) / "score.dat", folder / "score.dat");
-    std::filesystem::permissions(folder / "score.dat", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(folder / "score.dat",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const std::filesystem::path link = scratch / "kavrel-in-cafe";
     std::filesystem::remove(link);
     std::filesystem::create_symlink(program, link);

@@ -191,8 +191,8 @@ TEST_F(RecordTest, ARealSessionRecordedUnderLoadReplaysToItsOwnSnapshot)
     // A double click on the title bar maximises the window.
     const QRect outer = game.OuterRect();
     game.Desk().Xdo({"mousemove", QString::number(outer.center().x()),
-                     QString::number(outer.top() + game.FrameExtents().top() / 2), "click", "--repeat", "2",
-                     "--delay", "80", "1"});
+                     QString::number(outer.top() + game.FrameExtents().top() / 2), "click", "--repeat", "2", "--delay",
+                     "80", "1"});
     QThread::msleep(800);
     game.Activate();
     game.Key("F1");

@@ -1,6 +1,8 @@
 #include "Scene.h"
 
+#include <QElapsedTimer>
 #include <QImageReader>
+#include <QThread>
 #include <stdexcept>
 
 namespace e2e::scene {
@@ -136,6 +138,21 @@ std::vector<Blob> TargetBlobs(const QImage& client)
         }
     }
     return blobs;
+}
+
+bool WaitForPicture(const std::function<QImage()>& grab, const std::function<bool(const QImage&)>& seen, QImage& last,
+                    int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        last = grab();
+        if (seen(last))
+            return true;
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(10);
+    }
 }
 
 int MenuBarHeight(const QImage& window)

@@ -13,9 +13,18 @@ namespace e2e::scene {
 
 using Colour = std::function<bool(QRgb)>;
 
-inline int R(QRgb c) { return qRed(c); }
-inline int G(QRgb c) { return qGreen(c); }
-inline int B(QRgb c) { return qBlue(c); }
+inline int R(QRgb c)
+{
+    return qRed(c);
+}
+inline int G(QRgb c)
+{
+    return qGreen(c);
+}
+inline int B(QRgb c)
+{
+    return qBlue(c);
+}
 
 bool Black(QRgb c);
 bool NotBlack(QRgb c);
@@ -56,6 +65,11 @@ std::optional<QRect> Shot(const QImage& client, int column);
 // The stage panel, from its navy outline and labels; nullopt while it is
 // hidden.
 std::optional<QRect> Panel(const QImage& client);
+
+// Calls `grab` every 10 ms until `seen` holds for what it grabbed or
+// `timeoutMs` have passed; `last` is the last picture grabbed.
+bool WaitForPicture(const std::function<QImage()>& grab, const std::function<bool(const QImage&)>& seen, QImage& last,
+                    int timeoutMs);
 
 // The height of the painted menu bar at the top of a screenshot of the
 // game window's own area: the client area starts at the first black row of

@@ -96,9 +96,9 @@ TEST_F(StartScreenTest, TheWindowManagerSeesATitledFramedWindowWithItsIconAtTheD
     EXPECT_LE(game.MenuBarHeight(), 40) << "the menu bar's height";
 
     const QMargins frame = game.FrameExtents();
-    EXPECT_GT(frame.top(), frame.bottom()) << "openbox's title bar above the window; extents left " << frame.left()
-                                           << " top " << frame.top() << " right " << frame.right() << " bottom "
-                                           << frame.bottom();
+    EXPECT_GT(frame.top(), frame.bottom())
+        << "openbox's title bar above the window; extents left " << frame.left() << " top " << frame.top() << " right "
+        << frame.right() << " bottom " << frame.bottom();
     EXPECT_NE(game.OuterRect().size(), QSize(ClientWidth, ClientHeight)) << "the outer size includes the frame";
 
     // _NET_WM_ICON: width, height, then the pixels of each size offered.
@@ -109,7 +109,8 @@ TEST_F(StartScreenTest, TheWindowManagerSeesATitledFramedWindowWithItsIconAtTheD
     bool found = false;
     for (std::size_t at = 0; at + 2 <= icon.size() && !found;) {
         const auto w = static_cast<int>(icon[at]), h = static_cast<int>(icon[at + 1]);
-        if (w == expected.width() && h == expected.height() && at + 2 + static_cast<std::size_t>(w * h) <= icon.size()) {
+        if (w == expected.width() && h == expected.height() &&
+            at + 2 + static_cast<std::size_t>(w * h) <= icon.size()) {
             int differing = 0;
             for (int i = 0; i < w * h; ++i) {
                 const QRgb want = expected.pixel(i % w, i / w);
@@ -152,8 +153,8 @@ TEST_F(StartScreenTest, EverythingIsDrawnWhereTheGameCodePutsItOnBlack)
         const QPoint corner = course[step][static_cast<std::size_t>(i)];
         const Sprite& sprite = TargetSprite(i);
         EXPECT_GE(Coverage(client, sprite, corner), 0.95)
-            << "target " << i << " is not fully drawn at " << corner << ", where the game code has it "
-            << step << " frame steps in";
+            << "target " << i << " is not fully drawn at " << corner << ", where the game code has it " << step
+            << " frame steps in";
         for (int y = 0; y < sprite.mask.height(); ++y) {
             for (int x = 0; x < sprite.mask.width(); ++x) {
                 if (sprite.Shows(x, y) && client.rect().contains(corner + QPoint(x, y)))

@@ -111,10 +111,10 @@ Sway::Sway() : player_(Player::Ordinary())
     config.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
 
     QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
-                             "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI", "PULSE_SERVER",
-                             "PULSE_SINK", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER", "SWAYSOCK", "XDG_DATA_HOME",
-                             "XDG_SESSION_TYPE", "I3SOCK"})
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+          "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI", "PULSE_SERVER", "PULSE_SINK", "DBUS_SESSION_BUS_ADDRESS",
+          "SESSION_MANAGER", "SWAYSOCK", "XDG_DATA_HOME", "XDG_SESSION_TYPE", "I3SOCK"})
         base.remove(name);
     base.insert("HOME", root_.filePath("home"));
     base.insert("XDG_RUNTIME_DIR", root_.filePath("runtime"));
@@ -135,7 +135,8 @@ Sway::Sway() : player_(Player::Ordinary())
     clock.start();
     while (display.isEmpty() || ipc.isEmpty()) {
         const QDir runtime(root_.filePath("runtime"));
-        const QStringList displays = runtime.entryList({"wayland-*"}, QDir::System).filter(QRegularExpression("^wayland-\\d+$"));
+        const QStringList displays =
+            runtime.entryList({"wayland-*"}, QDir::System).filter(QRegularExpression("^wayland-\\d+$"));
         const QStringList ipcs = runtime.entryList({"sway-ipc.*.sock"}, QDir::System);
         if (!displays.isEmpty())
             display = runtime.filePath(displays.first());
@@ -257,7 +258,8 @@ void Sway::Key(const QString& keys) const
         args << "-k" << key;
         for (const QString& modifier : parts)
             args << "-m" << modifier;
-        args << "-s" << "30";
+        args << "-s"
+             << "30";
     }
     Run("wtype", args);
 }

@@ -15,10 +15,10 @@ namespace {
 // manager's create_virtual_pointer (request 0: a seat, may be null, and the
 // new pointer) and the pointer's destroy (request 8).
 const wl_message PointerRequests[] = {
-    {"motion", "uff", nullptr},          {"motion_absolute", "uuuuu", nullptr},
-    {"button", "uuu", nullptr},          {"axis", "uuf", nullptr},
-    {"frame", "", nullptr},              {"axis_source", "u", nullptr},
-    {"axis_stop", "uu", nullptr},        {"axis_discrete", "uufi", nullptr},
+    {"motion", "uff", nullptr},   {"motion_absolute", "uuuuu", nullptr},
+    {"button", "uuu", nullptr},   {"axis", "uuf", nullptr},
+    {"frame", "", nullptr},       {"axis_source", "u", nullptr},
+    {"axis_stop", "uu", nullptr}, {"axis_discrete", "uufi", nullptr},
     {"destroy", "", nullptr},
 };
 const wl_interface PointerInterface = {"zwlr_virtual_pointer_v1", 1, 9, PointerRequests, 0, nullptr};

@@ -125,16 +125,7 @@ std::optional<Sway::View> WaylandGame::WaitForOtherWindow(const QString& title, 
 
 bool WaylandGame::WaitFor(const std::function<bool(const QImage&)>& seen, QImage& last, int timeoutMs) const
 {
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        last = Client();
-        if (seen(last))
-            return true;
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(10);
-    }
+    return scene::WaitForPicture([this] { return Client(); }, seen, last, timeoutMs);
 }
 
 std::optional<int> WaylandGame::WaitForExit(int timeoutMs)

@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "Fixture.h"
+#include "LauncherPlace.h"
 #include "Sway.h"
 #include "WaylandGame.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 using namespace scene;
 
-// At load the launcher's left edge is 9510 / 2 - 405 / 2 twips, whatever
-// size the window is given; each arrow steps it by half its width.
-constexpr double StartLeft = 9510 / 2.0 - 405 / 2.0;
-constexpr double Step = 405 / 2.0;
 const QString AppId = "org.kavrel.Kavrel";
 
 // The essentials of the X11 scenarios, with the game a native Wayland
@@ -28,35 +25,6 @@ protected:
         if (!missing.isEmpty())
             GTEST_SKIP() << "no Wayland desktop for the end-to-end tests: missing " << missing.toStdString();
         Sway::Get();
-    }
-
-    static std::optional<int> LauncherLeft(const QImage& client)
-    {
-        static const QRect drawn = [] {
-            const QImage rest(QDir(ResourcesDir()).filePath("launcher_101.bmp"));
-            return Bounds(rest, rest.rect(), NotBlack);
-        }();
-        const auto box = Launcher(client);
-        if (!box || box->height() != drawn.height())
-            return std::nullopt;
-        return box->left() - drawn.left();
-    }
-
-    static ::testing::AssertionResult LauncherAt(const WaylandGame& game, int expected)
-    {
-        QImage client;
-        std::optional<int> seen;
-        game.WaitFor(
-            [&](const QImage& image) {
-                seen = LauncherLeft(image);
-                return seen == expected;
-            },
-            client, 2000);
-        if (seen == expected)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the launcher's left edge: expected x = " << expected << ", seen "
-                                             << (seen ? QString::number(*seen) : QString("no launcher at rest"))
-                                                    .toStdString();
     }
 };
 
@@ -78,8 +46,8 @@ TEST_F(WaylandTest, TheGameRunsNativelyAtTheSizeTheCompositorGivesAndHidesThePoi
         << "no \"Ready\" and launcher on the start screen";
     SaveScreenshot(client, "wayland-start.png");
     const auto launcher = Launcher(client);
-    EXPECT_EQ(launcher->bottom(), client.height() - 1) << "the launcher seated on the bottom edge of a "
-                                                       << client.size() << " client area";
+    EXPECT_EQ(launcher->bottom(), client.height() - 1)
+        << "the launcher seated on the bottom edge of a " << client.size() << " client area";
     EXPECT_GE(TargetBlobs(client).size(), 5u) << "targets drifting below the labels";
 
     const QRect area = game.ClientRect();
@@ -90,10 +58,11 @@ TEST_F(WaylandTest, TheGameRunsNativelyAtTheSizeTheCompositorGivesAndHidesThePoi
     };
     // The compositor draws the pointer; the game asks it for a picture or
     // for none as the pointer enters its parts.
-    for (const Place& place : {Place{"over the client area", area.center(), false},
-                               Place{"over the menu bar", QPoint(area.right() - 60, window.area.top() + 3), true},
-                               Place{"near the client area's corner", area.bottomRight() - QPoint(4, 4), false},
-                               Place{"back over the menu bar", QPoint(area.left() + 300, window.area.top() + 3), true}}) {
+    for (const Place& place :
+         {Place{"over the client area", area.center(), false},
+          Place{"over the menu bar", QPoint(area.right() - 60, window.area.top() + 3), true},
+          Place{"near the client area's corner", area.bottomRight() - QPoint(4, 4), false},
+          Place{"back over the menu bar", QPoint(area.left() + 300, window.area.top() + 3), true}}) {
         game.Desk().MoveTo(place.screen);
         std::optional<bool> shown;
         QElapsedTimer clock;
@@ -111,13 +80,13 @@ TEST_F(WaylandTest, TheGameRunsNativelyAtTheSizeTheCompositorGivesAndHidesThePoi
 TEST_F(WaylandTest, ArrowsStepTheLauncherAndInMouseModeItFollowsThePointerAndAClickFires)
 {
     WaylandGame game({});
-    ASSERT_TRUE(LauncherAt(game, Pixels(StartLeft))) << "at the start";
+    ASSERT_TRUE(LauncherAt(game, Pixels(LauncherStartLeft))) << "at the start";
     for (int k = 1; k <= 3; ++k) {
         game.Desk().Key("Right");
-        EXPECT_TRUE(LauncherAt(game, Pixels(StartLeft + k * Step))) << "after " << k << " steps right";
+        EXPECT_TRUE(LauncherAt(game, Pixels(LauncherStartLeft + k * LauncherStep))) << "after " << k << " steps right";
     }
     game.Desk().Key("Left");
-    EXPECT_TRUE(LauncherAt(game, Pixels(StartLeft + 2 * Step))) << "after a step back left";
+    EXPECT_TRUE(LauncherAt(game, Pixels(LauncherStartLeft + 2 * LauncherStep))) << "after a step back left";
 
     game.Desk().Key("alt+c m");
     // Far beyond the design width: the window is as wide as sway made it.

@@ -24,10 +24,9 @@ class FailureScreens : public testing::EmptyTestEventListener {
         try {
             e2e::XServer x(e2e::Desktop::Get().DisplayName());
             QDir().mkpath(KAVREL_E2E_FAILURES);
-            const QString file = QDir(KAVREL_E2E_FAILURES)
-                                     .filePath(QString("%1.%2-%3.png")
-                                                   .arg(test->test_suite_name(), test->name())
-                                                   .arg(++failures_));
+            const QString file =
+                QDir(KAVREL_E2E_FAILURES)
+                    .filePath(QString("%1.%2-%3.png").arg(test->test_suite_name(), test->name()).arg(++failures_));
             if (x.GrabScreen().save(file))
                 std::cout << "  the screen is kept in " << file.toStdString() << '\n';
         } catch (const std::exception& error) {

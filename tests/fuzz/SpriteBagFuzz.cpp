@@ -27,7 +27,7 @@
 namespace {
 
 constexpr std::array<std::string_view, 11> Keys{
-    "BackColor", "Enabled", "BackStyle", "Picture", "Acceleration", "MaskColor",
+    "BackColor",   "Enabled",   "BackStyle",   "Picture",  "Acceleration", "MaskColor",
     "MaskPicture", "backcolor", "MASKPICTURE", "_ExtentX", "_ExtentY",
 };
 
@@ -66,9 +66,7 @@ tk::Variant ValueOf(std::uint8_t kind, const fuzz::Bytes& payload)
     case 2: return Number<std::int16_t>(payload);
     case 3: return !payload.empty() && (payload[0] & 1) != 0;
     case 4: return std::string(payload.begin(), payload.end());
-    case 5:
-        try {
-            return tk::Picture::Load(payload);
+    case 5: try { return tk::Picture::Load(payload);
         } catch (const tk::RuntimeError&) {
             return tk::Picture{};
         }

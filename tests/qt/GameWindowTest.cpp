@@ -1,6 +1,6 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QAbstractButton>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "game/Program.h"
 #include "Widgets.h"
+#include "game/Program.h"
 #include "toolkit/Application.h"
 #include "toolkit/qt/FormCanvas.h"
 #include "toolkit/qt/FormMenus.h"
@@ -128,7 +128,8 @@ TEST_F(GameWindowTest, HowToPlayStandsAboveAboutWithF1AndTellsTheControls)
     });
     howTo->trigger();
     EXPECT_EQ(title, "Kavrel");
-    EXPECT_TRUE(text.contains("arrow keys") && text.contains("pointer") && text.contains("Enter")) << text.toStdString();
+    EXPECT_TRUE(text.contains("arrow keys") && text.contains("pointer") && text.contains("Enter"))
+        << text.toStdString();
 }
 
 TEST_F(GameWindowTest, PointerPositionsReachTheWindowInTwips)

@@ -206,11 +206,13 @@ TEST_F(RepaintTest, NothingIsLeftBehindAndTheStackingOrderHoldsInWhatIsRepainted
         {"the panel moves", [&] { panel.Move(1200, 900); }},
         {"the panel hides", [&] { panel.Visible(false); }},
         {"the target hides", [&] { target.Visible(false); }},
-        {"the target shows again elsewhere", [&] {
+        {"the target shows again elsewhere",
+         [&] {
              target.Move(0, 1500);
              target.Visible(true);
          }},
-        {"a repaint comes between a change and its sync", [&] {
+        {"a repaint comes between a change and its sync",
+         [&] {
              target.Move(1500, 150);
              canvas().repaint(100, 10, 30, 30);
              target.Move(0, 1500);

@@ -12,10 +12,10 @@
 #include <stdexcept>
 #include <stdlib.h>
 
+#include "Widgets.h"
 #include "game/Program.h"
 #include "scores/FrmName.h"
 #include "scores/FrmScores.h"
-#include "Widgets.h"
 #include "toolkit/Application.h"
 #include "toolkit/qt/ChildWidgets.h"
 #include "toolkit/qt/FormWindow.h"

@@ -4,8 +4,8 @@
 // had in time ends in the usual box.
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -23,10 +23,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Widgets.h"
 #include "game/Program.h"
 #include "scores/FrmName.h"
 #include "scores/FrmScores.h"
-#include "Widgets.h"
 #include "toolkit/Application.h"
 #include "toolkit/qt/ChildWidgets.h"
 #include "toolkit/qt/FormCanvas.h"
@@ -199,5 +199,6 @@ TEST_F(ScoreLockWait, ALockLetGoWithinTheLimitLetsTheSaveThrough)
     EXPECT_GE(ticksWhileWaiting, 10);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(topRow, "1.Ann        -- 4321");
-    EXPECT_EQ(FileBytes(), std::vector<std::uint8_t>({'A', 'n', 'n', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0xE1, 0x10, 0, 0}));
+    EXPECT_EQ(FileBytes(),
+              std::vector<std::uint8_t>({'A', 'n', 'n', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0xE1, 0x10, 0, 0}));
 }

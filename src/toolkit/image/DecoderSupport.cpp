@@ -8,7 +8,8 @@ namespace tk::image::detail {
 void CheckSize(std::int64_t width, std::int64_t height)
 {
     if (width <= 0 || height <= 0) {
-        throw DecodeError("picture size " + std::to_string(width) + "x" + std::to_string(height) + " is empty or negative");
+        throw DecodeError("picture size " + std::to_string(width) + "x" + std::to_string(height) +
+                          " is empty or negative");
     }
     if (width > kMaxPixels || height > kMaxPixels || width * height > kMaxPixels) {
         throw DecodeError("picture size " + std::to_string(width) + "x" + std::to_string(height) + " is too large");
@@ -147,10 +148,9 @@ PixelImage DecodeDib(std::span<const std::uint8_t> dib, DibKind kind, std::size_
     for (std::int64_t y = 0; y < height; ++y) {
         const std::int64_t stored = topDown ? y : height - 1 - y;
         const auto row = bits.subspan(static_cast<std::size_t>(stored * stride), static_cast<std::size_t>(stride));
-        const auto maskRow = kind == DibKind::Icon
-                                 ? mask.subspan(static_cast<std::size_t>(stored * maskStride),
-                                                static_cast<std::size_t>(maskStride))
-                                 : mask;
+        const auto maskRow = kind == DibKind::Icon ? mask.subspan(static_cast<std::size_t>(stored * maskStride),
+                                                                  static_cast<std::size_t>(maskStride))
+                                                   : mask;
         for (std::int64_t x = 0; x < width; ++x) {
             const auto ux = static_cast<std::size_t>(x);
             std::uint32_t argb = kOpaque;

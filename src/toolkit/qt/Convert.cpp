@@ -28,7 +28,8 @@ QRect PixelRect(const Control& control, QPoint origin)
 QPoint ClientOrigin(const Control& control)
 {
     QPoint origin;
-    for (const Control* parent = control.Parent(); parent && parent->Kind() != ControlKind::Form; parent = parent->Parent())
+    for (const Control* parent = control.Parent(); parent && parent->Kind() != ControlKind::Form;
+         parent = parent->Parent())
         origin += QPoint(ToPixels(parent->Left()), ToPixels(parent->Top()));
     return origin;
 }

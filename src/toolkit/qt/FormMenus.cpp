@@ -34,7 +34,7 @@ FormMenus::FormMenus(QMenuBar& bar, const Form& form, std::function<void(MenuIte
             action->setObjectName(ToQString(item->Name));
             if (!item->Shortcut.empty())
                 action->setShortcut(QKeySequence(ToQString(item->Shortcut)));
-            items_.push_back({item, action, item->Caption});
+            items_.push_back({item, action, item->Caption, !item->Checked, !item->Enabled, !item->Visible});
             QObject::connect(action, &QAction::triggered, [item, action, choose] {
                 ShowCheck(*action, item->Checked);
                 choose(*item);
@@ -59,11 +59,18 @@ void FormMenus::Sync()
             entry.caption = item.Caption;
             action.setText(ToQString(entry.caption));
         }
-        ShowCheck(action, item.Checked);
-        if (action.isEnabled() != item.Enabled)
+        if (entry.checked != item.Checked) {
+            entry.checked = item.Checked;
+            ShowCheck(action, item.Checked);
+        }
+        if (entry.enabled != item.Enabled) {
+            entry.enabled = item.Enabled;
             action.setEnabled(item.Enabled);
-        if (action.isVisible() != item.Visible)
+        }
+        if (entry.visible != item.Visible) {
+            entry.visible = item.Visible;
             action.setVisible(item.Visible);
+        }
     }
 }
 

@@ -30,8 +30,8 @@ public:
     void Detach();
 
 private:
-    // Each menu and item with the caption it was last given: comparing the
-    // core's text costs no conversion to Qt's.
+    // Each menu and item with what it was last given: comparing the core's
+    // plain values costs no call into Qt, at every sync.
     struct MenuEntry {
         const Menu* menu;
         QMenu* qmenu;
@@ -41,6 +41,9 @@ private:
         MenuItem* item;
         QAction* action;
         std::string caption;
+        bool checked = false;
+        bool enabled = true;
+        bool visible = true;
     };
 
     std::vector<MenuEntry> menus_;

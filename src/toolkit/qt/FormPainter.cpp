@@ -3,7 +3,6 @@
 #include <QPaintDevice>
 #include <QPainter>
 
-#include "toolkit/UserControl.h"
 #include "toolkit/qt/Convert.h"
 
 namespace tk::qt {
@@ -66,8 +65,7 @@ void FormPainter::PaintControl(QPainter& painter, const DrawnControl& drawn)
         }
         break;
     case Kind::Label:
-        painter.drawImage(rect.topLeft(),
-                          images_.Label(*drawn.control, look, rect.size(), painter.device()->devicePixelRatio()));
+        painter.drawImage(rect.topLeft(), images_.Label(drawn, painter.device()->devicePixelRatio()));
         break;
     case Kind::Shape:
         if (look.opaque)
@@ -76,18 +74,16 @@ void FormPainter::PaintControl(QPainter& painter, const DrawnControl& drawn)
         break;
     case Kind::Image:
         if (look.picture)
-            painter.drawImage(rect.topLeft(), images_.Picture(*drawn.control, look.picture));
+            painter.drawImage(rect.topLeft(), images_.Picture(drawn));
         break;
     case Kind::PictureBox:
         painter.fillRect(rect, ToQColor(look.back));
         if (look.picture)
-            painter.drawImage(rect.topLeft(), images_.Picture(*drawn.control, look.picture));
+            painter.drawImage(rect.topLeft(), images_.Picture(drawn));
         if (look.border)
             FillOutline(painter, rect, 1, ToQColor(vbWindowText));
         break;
-    case Kind::UserControl:
-        painter.drawImage(rect.topLeft(), images_.Sprite(static_cast<const UserControl&>(*drawn.control)));
-        break;
+    case Kind::UserControl: painter.drawImage(rect.topLeft(), images_.Sprite(drawn)); break;
     case Kind::Form:
     case Kind::CommandButton:
     case Kind::TextBox:

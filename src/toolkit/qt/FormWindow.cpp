@@ -20,8 +20,7 @@
 
 namespace tk::qt {
 
-FormWindow::FormWindow(Application& app, Form& form)
-    : app_(app), form_(&form), canvas_(new FormCanvas(app, form, this))
+FormWindow::FormWindow(Application& app, Form& form) : app_(app), form_(&form), canvas_(new FormCanvas(app, form, this))
 {
     setObjectName(ToQString(form.Name()));
     setCentralWidget(canvas_);

@@ -30,7 +30,6 @@ public:
     FormCanvas& Canvas() const { return *canvas_; }
     ChildWidgets& Widgets() const { return *widgets_; }
 
-
     // Shows the window the first time at its design client size, at the
     // windowing system's place or centred on `owner`; a modal window blocks
     // every other window of the program.

@@ -33,46 +33,59 @@ QImage RenderLabel(const ControlLook& look, QSize size, qreal pixelRatio)
     // An AutoSize label is as wide as its caption on one line: wrapping it
     // could only push a word below its height over a rounding difference.
     const int wrap = look.autoSize ? Qt::TextSingleLine : Qt::TextWordWrap;
-    painter.drawText(QRect(QPoint(), size),
-                     ToQAlignment(static_cast<Alignment>(look.alignment)) | Qt::AlignTop | wrap,
+    painter.drawText(QRect(QPoint(), size), ToQAlignment(static_cast<Alignment>(look.alignment)) | Qt::AlignTop | wrap,
                      ToQString(look.text));
     return image;
 }
 
 }  // namespace
 
-const QImage& ImageCache::Picture(const Control& holder, const tk::Picture& picture)
+const QImage& ImageCache::Picture(const DrawnControl& holder)
 {
-    auto [entry, added] = pictures_.try_emplace(&holder);
-    if (added || !(entry->second.source == picture)) {
-        entry->second.source = picture;
-        entry->second.image = picture ? ToQImage(picture.Pixels()) : QImage();
+    auto [entry, added] = pictures_.try_emplace(holder.control);
+    Converted& converted = entry->second;
+    if (converted.revision == holder.revision)
+        return converted.image;
+    converted.revision = holder.revision;
+    const tk::Picture& picture = holder.look.picture;
+    if (added || !(converted.source == picture)) {
+        converted.source = picture;
+        converted.image = picture ? ToQImage(picture.Pixels()) : QImage();
     }
-    return entry->second.image;
+    return converted.image;
 }
 
-const QImage& ImageCache::Sprite(const UserControl& sprite)
+const QImage& ImageCache::Sprite(const DrawnControl& drawn)
 {
-    const UserControlSurface& surface = sprite.Surface();
-    SpriteLook look{surface.Picture, surface.MaskPicture, surface.BackColor, surface.MaskColor, surface.BackStyle,
-                    sprite.Width(),  sprite.Height()};
+    const auto& sprite = static_cast<const UserControl&>(*drawn.control);
     auto [entry, added] = sprites_.try_emplace(&sprite);
-    if (added || !(entry->second.look == look)) {
-        entry->second.image = ToQImage(sprite.Composite());
-        entry->second.look = std::move(look);
+    Composite& composite = entry->second;
+    if (composite.revision == drawn.revision)
+        return composite.image;
+    composite.revision = drawn.revision;
+    const UserControlSurface& surface = sprite.Surface();
+    SpriteLook look{surface.Picture,   surface.MaskPicture, surface.BackColor, surface.MaskColor,
+                    surface.BackStyle, sprite.Width(),      sprite.Height()};
+    if (added || !(composite.look == look)) {
+        composite.image = ToQImage(sprite.Composite());
+        composite.look = std::move(look);
     }
-    return entry->second.image;
+    return composite.image;
 }
 
-const QImage& ImageCache::Label(const Control& label, const ControlLook& look, QSize size, qreal pixelRatio)
+const QImage& ImageCache::Label(const DrawnControl& label, qreal pixelRatio)
 {
-    auto [entry, added] = labels_.try_emplace(&label);
+    auto [entry, added] = labels_.try_emplace(label.control);
     Rendered& rendered = entry->second;
-    if (added || !(rendered.look == look) || rendered.size != size || rendered.pixelRatio != pixelRatio) {
-        rendered.look = look;
+    if (rendered.revision == label.revision && rendered.pixelRatio == pixelRatio)
+        return rendered.image;
+    rendered.revision = label.revision;
+    const QSize size = label.rect.size();
+    if (added || !(rendered.look == label.look) || rendered.size != size || rendered.pixelRatio != pixelRatio) {
+        rendered.look = label.look;
         rendered.size = size;
         rendered.pixelRatio = pixelRatio;
-        rendered.image = RenderLabel(look, size, pixelRatio);
+        rendered.image = RenderLabel(label.look, size, pixelRatio);
     }
     return rendered.image;
 }

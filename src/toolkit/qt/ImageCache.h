@@ -23,17 +23,21 @@ namespace tk::qt {
 // caption far more rarely than the sprites pass over it.
 class ImageCache {
 public:
+    // Each is looked up by the drawn control's revision first; only a new
+    // revision has its look compared, and only a new look is drawn again.
+
     // The picture a picture holder (image, picture box) shows.
-    const QImage& Picture(const Control& holder, const tk::Picture& picture);
+    const QImage& Picture(const DrawnControl& holder);
     // A custom control's composite: its surface cut out by its mask.
-    const QImage& Sprite(const UserControl& sprite);
+    const QImage& Sprite(const DrawnControl& sprite);
     // A label's caption on its back colour (or on nothing when it is
-    // transparent), `size` pixels at the screen's `pixelRatio`: text laid
-    // out once, then only copied.
-    const QImage& Label(const Control& label, const ControlLook& look, QSize size, qreal pixelRatio);
+    // transparent), its size in pixels at the screen's `pixelRatio`: text
+    // laid out once, then only copied.
+    const QImage& Label(const DrawnControl& label, qreal pixelRatio);
 
 private:
     struct Converted {
+        std::uint64_t revision = 0;
         tk::Picture source;
         QImage image;
     };
@@ -50,11 +54,13 @@ private:
         bool operator==(const SpriteLook&) const = default;
     };
     struct Composite {
+        std::uint64_t revision = 0;
         SpriteLook look;
         QImage image;
     };
     // A label's rendering and what it was made from.
     struct Rendered {
+        std::uint64_t revision = 0;
         ControlLook look;
         QSize size;
         qreal pixelRatio = 0;

@@ -72,6 +72,12 @@ bool Describe(const Control& control, ControlLook& look)
     return false;
 }
 
+std::uint64_t NextRevision()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 void Place(DrawnControl& drawn)
 {
     drawn.rect = PixelRect(*drawn.control, drawn.origin);
@@ -90,6 +96,7 @@ void Collect(const Container& container, QPoint origin, QRect clip, std::vector<
                 continue;
             drawn.control = *child;
             drawn.kind = (*child)->Kind();
+            drawn.revision = NextRevision();
             drawn.origin = origin;
             drawn.clip = clip;
             Place(drawn);
@@ -166,15 +173,24 @@ QRegion Scene::Update(const std::vector<ControlChange>& changes)
         if (drawn == controls.end())
             continue;
         const QRect before = drawn->area;
+        const QSize size = drawn->rect.size();
         if (Has(change.what, Change::Place))
             Place(*drawn);
         if (Has(change.what, Change::Look)) {
             drawn->look = {};
             Describe(*change.control, drawn->look);
         }
+        if (Has(change.what, Change::Look) || drawn->rect.size() != size)
+            drawn->revision = NextRevision();
         // A look marked changed is repainted even when it compares equal:
         // a custom control may ask for its surface to be repainted.
-        if (drawn->area != before || Has(change.what, Change::Look)) {
+        if (drawn->area == before && !Has(change.what, Change::Look))
+            continue;
+        // A control that moved a step overlaps where it was: one rectangle
+        // around both, as the region would join them anyway.
+        if (before.intersects(drawn->area))
+            changed.push_back(before | drawn->area);
+        else {
             if (!before.isEmpty())
                 changed.push_back(before);
             if (!drawn->area.isEmpty())

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QSize>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ struct DrawnControl {
     // in and to the client area.
     QRect area;
     ControlLook look;
+    // Changes whenever its look or its size may have: what is drawn from
+    // them is made again only then.
+    std::uint64_t revision = 0;
     bool operator==(const DrawnControl& other) const
     {
         return control == other.control && kind == other.kind && rect == other.rect && area == other.area &&

@@ -32,7 +32,8 @@ public:
         if (event->type() == QEvent::Paint && !seen_) {
             seen_ = true;
             qApp->removeEventFilter(this);
-            QMetaObject::invokeMethod(this, [this] { output_.Start(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { output_.Start(); }, Qt::QueuedConnection);
         }
         return false;
     }

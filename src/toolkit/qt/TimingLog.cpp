@@ -1,6 +1,8 @@
 #include "toolkit/qt/TimingLog.h"
 
 #include <chrono>
+#include <cstring>
+#include <link.h>
 
 namespace tk::qt {
 
@@ -12,6 +14,25 @@ long long NowNanoseconds()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// How many audio libraries the process has mapped: the sound path loads
+// them only after the first frame.
+int AudioLibraries()
+{
+    int count = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            for (const char* name : {"libpulse", "libasound", "libsndfile", "Multimedia"}) {
+                if (info->dlpi_name && std::strstr(info->dlpi_name, name)) {
+                    ++*static_cast<int*>(data);
+                    break;
+                }
+            }
+            return 0;
+        },
+        &count);
+    return count;
 }
 
 }  // namespace
@@ -27,7 +48,8 @@ void LogFirstPaint()
     if (painted)
         return;
     painted = true;
-    qCDebug(lcTiming, "first-paint %lld", NowNanoseconds());
+    const long long now = NowNanoseconds();
+    qCDebug(lcTiming, "first-paint %lld audio-libraries %d", now, AudioLibraries());
 }
 
 }  // namespace tk::qt

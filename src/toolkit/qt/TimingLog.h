@@ -8,7 +8,8 @@ namespace tk::qt {
 // The Qt face's timing, read by bench/run: silent unless switched on with
 // QT_LOGGING_RULES="kavrel.timing.debug=true". Then every timer tick and the
 // first painted frame are logged with the steady clock's time in
-// nanoseconds, the CLOCK_MONOTONIC that other processes read too.
+// nanoseconds, the CLOCK_MONOTONIC that other processes read too; the first
+// frame with the number of audio libraries mapped at that moment.
 Q_DECLARE_LOGGING_CATEGORY(lcTiming)
 
 void LogTimerTick(const std::string& timer);

@@ -22,8 +22,8 @@ TEST_F(HelpMenu, HowToPlayTellsHowToSteerFireAndScoreAndChangesNothing)
     const tk::MessageBoxRequest& box = messageBoxes[0];
     EXPECT_EQ(box.Title, "Kavrel");
     EXPECT_EQ(box.Icon, tk::MsgBoxIcon::Information);
-    for (const char* told : {"arrow keys", "keyboard mode", "pointer", "mouse mode", "Control menu", "click",
-                             "Enter", "One shot", "stage's points", "5 points times the stage"})
+    for (const char* told : {"arrow keys", "keyboard mode", "pointer", "mouse mode", "Control menu", "click", "Enter",
+                             "One shot", "stage's points", "5 points times the stage"})
         EXPECT_NE(box.Prompt.find(told), std::string::npos) << "the box does not tell about '" << told << "'";
     for (std::size_t at = box.Prompt.find('\n'); at != std::string::npos; at = box.Prompt.find('\n', at + 1))
         EXPECT_TRUE(at > 0 && box.Prompt[at - 1] == '\r') << "lines end with CR LF";

@@ -25,9 +25,9 @@ TEST_F(HitDetection, TestsTheShotsTopLeftCornerAgainstTheTargetsSpan)
         float x, y;
         bool hit;
     };
-    for (auto [x, y, hit] : {Case{900, 600, true}, Case{899, 600, false}, Case{1495, 1095, true},
-                             Case{1496, 700, false}, Case{1200, 599, false}, Case{1200, 1096, false},
-                             Case{1200, 1095, true}, Case{1000, 600, true}}) {
+    for (auto [x, y, hit] :
+         {Case{900, 600, true}, Case{899, 600, false}, Case{1495, 1095, true}, Case{1496, 700, false},
+          Case{1200, 599, false}, Case{1200, 1096, false}, Case{1200, 1095, true}, Case{1000, 600, true}}) {
         EXPECT_EQ(HitsTargetZero(1000, 600, 495, x, y), hit) << x << ", " << y;
     }
 }

@@ -33,9 +33,8 @@ TEST_F(PlayerControl, EitherMenuItemTogglesTheMode)
         tk::MenuItem* item;
         bool mouseAfter;
     };
-    for (auto [item, mouseAfter] : {Step{&game.mnuMouse, true}, Step{&game.mnuMouse, false},
-                                    Step{&game.mnukey, true}, Step{&game.mnukey, false},
-                                    Step{&game.mnuMouse, true}, Step{&game.mnukey, false}}) {
+    for (auto [item, mouseAfter] : {Step{&game.mnuMouse, true}, Step{&game.mnuMouse, false}, Step{&game.mnukey, true},
+                                    Step{&game.mnukey, false}, Step{&game.mnuMouse, true}, Step{&game.mnukey, false}}) {
         ASSERT_TRUE(app.ChooseMenu(game, *item));
         EXPECT_EQ(game.mnuMouse.Checked, mouseAfter) << item->Name;
         EXPECT_EQ(game.mnukey.Checked, !mouseAfter) << item->Name;

@@ -7,7 +7,8 @@ TEST_F(Stages, EachClearedStageSpeedsUpTheTargetsBehindAFiveSecondPanel)
     struct Row {
         int stage, step, points;
     };
-    const Row rows[] = {{2, 30, 15}, {3, 45, 22}, {4, 68, 33}, {5, 102, 50}, {6, 153, 75}, {7, 230, 112}, {8, 345, 168}};
+    const Row rows[] = {{2, 30, 15},  {3, 45, 22},   {4, 68, 33},  {5, 102, 50},
+                        {6, 153, 75}, {7, 230, 112}, {8, 345, 168}};
     for (const Row& row : rows) {
         HideTargetsBut(-1);
         game.HitCount = 11;

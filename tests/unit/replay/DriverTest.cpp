@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <streambuf>
 #include <sstream>
+#include <streambuf>
 
 #include "replay/Driver.h"
 #include "support/TempFolder.h"

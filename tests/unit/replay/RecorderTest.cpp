@@ -168,7 +168,8 @@ TEST(ScriptWriter, LinesReadBackAsTheSameCommand)
 TEST(ScriptWriter, AModalWindowKeepsOnlyItsButtonsTextAndCloseBox)
 {
     using Kind = tk::Input::Kind;
-    for (Kind kind : {Kind::KeyDown, Kind::KeyPress, Kind::MouseMove, Kind::Click, Kind::Menu, Kind::Resize, Kind::Frame})
+    for (Kind kind :
+         {Kind::KeyDown, Kind::KeyPress, Kind::MouseMove, Kind::Click, Kind::Menu, Kind::Resize, Kind::Frame})
         EXPECT_FALSE(InputLine({.kind = kind}, false).has_value()) << static_cast<int>(kind);
     EXPECT_EQ(InputLine({.kind = Kind::Button, .name = "Command1"}, false), "button Command1");
     EXPECT_EQ(InputLine({.kind = Kind::Type, .text = "Ann"}, false), "type Ann");

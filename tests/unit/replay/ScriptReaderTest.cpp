@@ -93,10 +93,10 @@ TEST(ScriptReader, TypeTakesTheRestOfTheLineExactly)
         std::string_view line;
         std::string_view text;
     };
-    for (auto [line, text] : {Case{"type Ann", "Ann"}, Case{"type  two  spaces ", " two  spaces "},
-                              Case{"type", ""}, Case{"type ", ""}, Case{"type Ann\r", "Ann"},
-                              Case{"type ab\tc d e f g h i j k", "ab\tc d e f g h i j k"},
-                              Case{"type Zoë 😀", "Zoë 😀"}, Case{"type # not a comment", "# not a comment"}}) {
+    for (auto [line, text] :
+         {Case{"type Ann", "Ann"}, Case{"type  two  spaces ", " two  spaces "}, Case{"type", ""}, Case{"type ", ""},
+          Case{"type Ann\r", "Ann"}, Case{"type ab\tc d e f g h i j k", "ab\tc d e f g h i j k"},
+          Case{"type Zoë 😀", "Zoë 😀"}, Case{"type # not a comment", "# not a comment"}}) {
         SCOPED_TRACE(line);
         const std::optional<Command> command = ReadLine(line);
         ASSERT_TRUE(command.has_value());

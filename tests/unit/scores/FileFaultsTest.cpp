@@ -163,12 +163,26 @@ TEST_F(FileFaults, EachShowsTheBoxAndTheGameGoesOnWithNoByteLost)
         {"disk full, no file yet", [] {}, 0, false, {Sorry}, 0},
         {"disk full, an empty file", [&] { WriteScores({}); }, 0, false, {Sorry}, 0},
         {"disk full, 550 for place 6 past the room", [&] { WriteScores(table); }, 14, false, {Sorry}, 10},
-        {"disk full, a 5-byte file the record would lengthen", [&] { WriteScores({'a', 'b', 'c', 'd', 'e'}); }, 5,
-         false, {Sorry}, 0},
-        {"a folder in place of the file", [&] { std::filesystem::create_directory(ScorePath()); }, std::nullopt, false,
-         {Sorry, Sorry}, 0},
-        {"a read-only file", [&] { WriteScores(table), ::chmod(ScorePath().c_str(), 0444); }, std::nullopt, true,
-         {Sorry}, 10},
+        {"disk full, a 5-byte file the record would lengthen",
+         [&] {
+             WriteScores({'a', 'b', 'c', 'd', 'e'});
+         },
+         5,
+         false,
+         {Sorry},
+         0},
+        {"a folder in place of the file",
+         [&] { std::filesystem::create_directory(ScorePath()); },
+         std::nullopt,
+         false,
+         {Sorry, Sorry},
+         0},
+        {"a read-only file",
+         [&] { WriteScores(table), ::chmod(ScorePath().c_str(), 0444); },
+         std::nullopt,
+         true,
+         {Sorry},
+         10},
     };
     ::chmod(folder.c_str(), 0755);
     for (const Case& c : cases) {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,7 +55,8 @@ Ending RunCommand(const std::vector<std::string>& command)
 // Why faults cannot be injected here, or nothing when they can.
 std::optional<std::string> NoInjection()
 {
-    const Ending probe = RunCommand({"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=getpid:error=EIO", "true"});
+    const Ending probe =
+        RunCommand({"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=getpid:error=EIO", "true"});
     if (probe.status == 127)
         return "strace is not installed";
     if (probe.status != 0)
@@ -92,14 +93,23 @@ TEST(InjectedFaults, AFailedOrKilledSaveLeavesTheFileAsItWas)
     const Case cases[] = {
         {"no file, the write fails", std::nullopt, {"pwrite64:error=EIO:when=1"}, {1, 0}, Bytes{}},
         {"no file, the flush to the disk fails", std::nullopt, {"fsync:error=EIO:when=1"}, {1, 0}, Bytes{}},
-        {"no file, killed between the room and the record", std::nullopt, {"pwrite64:signal=SIGKILL:when=1"},
-         {-1, SIGKILL}, Bytes{}},
-        {"no file, no room on a disk without fallocate", std::nullopt,
-         {"fallocate:error=EOPNOTSUPP", "pwrite64:error=ENOSPC:when=1"}, {1, 0}, Bytes{}},
+        {"no file, killed between the room and the record",
+         std::nullopt,
+         {"pwrite64:signal=SIGKILL:when=1"},
+         {-1, SIGKILL},
+         Bytes{}},
+        {"no file, no room on a disk without fallocate",
+         std::nullopt,
+         {"fallocate:error=EOPNOTSUPP", "pwrite64:error=ENOSPC:when=1"},
+         {1, 0},
+         Bytes{}},
         {"a 5-byte file, the write fails", fiveBytes, {"pwrite64:error=EIO:when=1"}, {1, 0}, std::nullopt},
         {"a 5-byte file, the flush to the disk fails", fiveBytes, {"fsync:error=EIO:when=1"}, {1, 0}, std::nullopt},
-        {"a 5-byte file, killed between the room and the record", fiveBytes, {"pwrite64:signal=SIGKILL:when=1"},
-         {-1, SIGKILL}, std::nullopt},
+        {"a 5-byte file, killed between the room and the record",
+         fiveBytes,
+         {"pwrite64:signal=SIGKILL:when=1"},
+         {-1, SIGKILL},
+         std::nullopt},
         {"the top ten, place 6 fails to flush", TopTen(), {"fsync:error=EIO:when=1"}, {1, 0}, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -129,7 +139,8 @@ TEST(InjectedFaults, WithoutAFaultTheSaveWritesItsRecord)
     if (const auto reason = NoInjection())
         GTEST_SKIP() << reason->c_str();
     const std::filesystem::path folder = MakeTempFolder();
-    const Ending ending = RunCommand({"strace", "-f", "-qq", "-o", "/dev/null", KAVREL_SAVE_SCORE, folder.string(), "Ann", "550"});
+    const Ending ending =
+        RunCommand({"strace", "-f", "-qq", "-o", "/dev/null", KAVREL_SAVE_SCORE, folder.string(), "Ann", "550"});
     EXPECT_EQ(ending.status, 0);
     EXPECT_EQ(FileBytes(folder / "score.dat"), Rec("Ann", 550));
     std::filesystem::remove_all(folder);

@@ -93,10 +93,10 @@ TEST_F(ScoreWindows, SaveTypeOkShowsTheTableThenSaveIsSpent)
     EXPECT_FALSE(game.CmdSave.Enabled());
     EXPECT_FALSE(app.PressButton(game.CmdSave));
     EXPECT_TRUE(messageBoxes.empty());
-    EXPECT_EQ(captions, (std::vector<std::string>{
-                            "1.Annabelle- -- 120", "2.None       -- 0", "3.None       -- 0", "4.None       -- 0",
-                            "5.None       -- 0", "6.None       -- 0", "7.None       -- 0", "8.None       -- 0",
-                            "9.None       -- 0", "10.None       -- 0"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"1.Annabelle- -- 120", "2.None       -- 0", "3.None       -- 0",
+                                                  "4.None       -- 0", "5.None       -- 0", "6.None       -- 0",
+                                                  "7.None       -- 0", "8.None       -- 0", "9.None       -- 0",
+                                                  "10.None       -- 0"}));
     Bytes table;
     for (int place = 1; place <= 10; ++place) {
         const Bytes record = Rec(place == 1 ? "Annabelle-" : "None", place == 1 ? 120 : 0);

@@ -38,11 +38,7 @@ Bytes TopTen()
 {
     Bytes table;
     for (int place = 1; place <= 10; ++place) {
-        // Appended, not "R" + …: GCC 12's -Wrestrict misreads that in
-        // optimised builds.
-        std::string name = "R";
-        name += std::to_string(place);
-        const Bytes record = Rec(name, 1100 - 100 * place);
+        const Bytes record = Rec("R" + std::to_string(place), 1100 - 100 * place);
         table.insert(table.end(), record.begin(), record.end());
     }
     return table;

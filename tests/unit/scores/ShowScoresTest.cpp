@@ -13,7 +13,10 @@ using ShowScores = ScoresFixture;
 
 namespace {
 
-constexpr float RowTop(int row) { return 600.0f + 360.0f * static_cast<float>(row); }
+constexpr float RowTop(int row)
+{
+    return 600.0f + 360.0f * static_cast<float>(row);
+}
 
 // `row` of the initial captions replaced by `caption`, for each pair given.
 std::vector<std::string> CaptionsWith(std::initializer_list<std::pair<int, std::string>> rows)
@@ -43,14 +46,36 @@ TEST_F(ShowScores, FillsARowPerRecordAndHighlightsThePlayersEntries)
                          std::to_string(1100 - 100 * place));
     }
     const Case cases[] = {
-        {"three records", Cat({Rec("Alice", 1500), Rec("Bob", 900), Rec("Ann", 300)}), "Ann", 300,
-         CaptionsWith({{0, "1.Alice      -- 1500"}, {1, "2.Bob        -- 900"}, {2, "3.Ann        -- 300"}}), {2}},
-        {"10-character name", Rec("Abcdefghij", 700), "Abcdefghij", 700, CaptionsWith({{0, "1.Abcdefghij -- 700"}}), {0}},
-        {"name typed longer than the field", Rec("Abcdefghij", 700), "Abcdefghijkl", 700,
-         CaptionsWith({{0, "1.Abcdefghij -- 700"}}), {0}},
-        {"several matching rows", Cat({Rec("Ann", 300), Rec("Bob", 300), Rec("Ann", 300)}), "Ann", 300,
-         CaptionsWith({{0, "1.Ann        -- 300"}, {1, "2.Bob        -- 300"}, {2, "3.Ann        -- 300"}}), {0, 2}},
-        {"trailing spaces belong to the field", Rec("Ann", 300), "Ann  ", 300, CaptionsWith({{0, "1.Ann        -- 300"}}), {0}},
+        {"three records",
+         Cat({Rec("Alice", 1500), Rec("Bob", 900), Rec("Ann", 300)}),
+         "Ann",
+         300,
+         CaptionsWith({{0, "1.Alice      -- 1500"}, {1, "2.Bob        -- 900"}, {2, "3.Ann        -- 300"}}),
+         {2}},
+        {"10-character name",
+         Rec("Abcdefghij", 700),
+         "Abcdefghij",
+         700,
+         CaptionsWith({{0, "1.Abcdefghij -- 700"}}),
+         {0}},
+        {"name typed longer than the field",
+         Rec("Abcdefghij", 700),
+         "Abcdefghijkl",
+         700,
+         CaptionsWith({{0, "1.Abcdefghij -- 700"}}),
+         {0}},
+        {"several matching rows",
+         Cat({Rec("Ann", 300), Rec("Bob", 300), Rec("Ann", 300)}),
+         "Ann",
+         300,
+         CaptionsWith({{0, "1.Ann        -- 300"}, {1, "2.Bob        -- 300"}, {2, "3.Ann        -- 300"}}),
+         {0, 2}},
+        {"trailing spaces belong to the field",
+         Rec("Ann", 300),
+         "Ann  ",
+         300,
+         CaptionsWith({{0, "1.Ann        -- 300"}}),
+         {0}},
         {"names compare case-sensitive", Rec("Ann", 300), "ann", 300, CaptionsWith({{0, "1.Ann        -- 300"}}), {}},
         {"same name, other score", Rec("Ann", 300), "Ann", 301, CaptionsWith({{0, "1.Ann        -- 300"}}), {}},
         {"empty name", Rec("", 50), "", 50, CaptionsWith({{0, "1.           -- 50"}}), {0}},
@@ -58,12 +83,26 @@ TEST_F(ShowScores, FillsARowPerRecordAndHighlightsThePlayersEntries)
         {"12 records show the first ten", Cat({TopTen(), Rec("R11", 50), Rec("R12", 40)}), "R11", 50, allTen, {}},
         {"empty file", Bytes{}, "Ann", 0, InitialCaptions, {}},
         {"5 bytes", Bytes{'a', 'b', 'c', 'd', 'e'}, "Ann", 0, InitialCaptions, {}},
-        {"20 bytes", Cat({Rec("Old", 100), Bytes{1, 2, 3, 4, 5, 6}}), "Old", 100, CaptionsWith({{0, "1.Old        -- 100"}}), {0}},
+        {"20 bytes",
+         Cat({Rec("Old", 100), Bytes{1, 2, 3, 4, 5, 6}}),
+         "Old",
+         100,
+         CaptionsWith({{0, "1.Old        -- 100"}}),
+         {0}},
         {"Windows-1252 and control bytes",
-         {0x80, 'a', 0xE9, 0x09, 0x81, 0x00, 0x9F, 0xFF, ' ', ' ', 1, 0, 0, 0}, "x", 0,
-         CaptionsWith({{0, std::string("1.\u20ac" "a\u00e9\t\xC2\x81") + '\0' + "\u0178\u00ff   -- 1"}}), {}},
-        {"a name stored with ? for what the code page lacks", Rec("??", 10), "\u65e5\u672c", 10,
-         CaptionsWith({{0, "1.??         -- 10"}}), {0}},
+         {0x80, 'a', 0xE9, 0x09, 0x81, 0x00, 0x9F, 0xFF, ' ', ' ', 1, 0, 0, 0},
+         "x",
+         0,
+         CaptionsWith({{0, std::string("1.\u20ac"
+                                       "a\u00e9\t\xC2\x81") +
+                               '\0' + "\u0178\u00ff   -- 1"}}),
+         {}},
+        {"a name stored with ? for what the code page lacks",
+         Rec("??", 10),
+         "\u65e5\u672c",
+         10,
+         CaptionsWith({{0, "1.??         -- 10"}}),
+         {0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -75,7 +114,8 @@ TEST_F(ShowScores, FillsARowPerRecordAndHighlightsThePlayersEntries)
         EXPECT_TRUE(window->Loaded());
         EXPECT_EQ(Captions(*window), c.captions);
         for (int k = 0; k < 10; ++k) {
-            const tk::OleColor expected = std::ranges::count(c.white, k) ? tk::RGB(255, 255, 255) : tk::RGB(255, 255, 0);
+            const tk::OleColor expected = std::ranges::count(c.white, k) ? tk::RGB(255, 255, 255)
+                                                                         : tk::RGB(255, 255, 0);
             EXPECT_EQ(window->Label2(k).ForeColor(), expected) << "row " << k;
         }
         EXPECT_EQ(module.EntryMarked, !c.white.empty());
@@ -95,7 +135,10 @@ TEST_F(ShowScores, AnUnreadableTableShowsTheBoxAndTheInitialRows)
     const Case cases[] = {
         {"no file", [] {}},
         {"a folder named score.dat", [&] { std::filesystem::create_directory(ScorePath()); }},
-        {"more than 32767 records", [&] { WriteScores(Cat({Rec("Ann", 10), Bytes(32767 * 14, 0)})); }},
+        {"more than 32767 records",
+         [&] {
+             WriteScores(Cat({Rec("Ann", 10), Bytes(32767 * 14, 0)}));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -297,8 +297,16 @@ private:
     {
         // Sizes reach the window as 32-bit floats, as from kavrel-replay.
         static constexpr std::array<std::array<std::uint32_t, 2>, 10> Odd{{
-            {0, 0}, {1, 1}, {15, 7}, {9510, 1}, {1, 6180}, {600, 400}, {100000, 80000},
-            {16777217, 6180}, {9510, 1000000}, {120, 765},
+            {0, 0},
+            {1, 1},
+            {15, 7},
+            {9510, 1},
+            {1, 6180},
+            {600, 400},
+            {100000, 80000},
+            {16777217, 6180},
+            {9510, 1000000},
+            {120, 765},
         }};
         if (Uniform(0, 9) < 2) {
             const auto& size = Odd[static_cast<std::size_t>(Uniform(0, Odd.size() - 1))];

@@ -433,7 +433,8 @@ Bytes Bgrx(const std::vector<std::uint32_t>& colors)
 {
     Bytes out;
     for (const std::uint32_t c : colors) {
-        Append(out, {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c >> 16), 0});
+        Append(out, {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
+                     static_cast<std::uint8_t>(c >> 16), 0});
     }
     return out;
 }
@@ -467,8 +468,7 @@ TEST(BmpDecoder, TwentyFourBitRows)
 {
     ExpectPixels(DecodeBmp(Bmp24()), 2, 2, {kRed, kGreen, kBlue, kWhite});
     // Top-down: the first stored row (blue, white) is the top one.
-    ExpectPixels(DecodeBmp(MakeBmp(DibHeader(40, 2, -2, 24), {}, k24BitRows)), 2, 2,
-                 {kBlue, kWhite, kRed, kGreen});
+    ExpectPixels(DecodeBmp(MakeBmp(DibHeader(40, 2, -2, 24), {}, k24BitRows)), 2, 2, {kBlue, kWhite, kRed, kGreen});
     // V5 header, with a gap before the pixels.
     ExpectPixels(DecodeBmp(MakeBmp(DibHeader(124, 2, 2, 24), {}, k24BitRows, 6)), 2, 2, {kRed, kGreen, kBlue, kWhite});
 }
@@ -486,23 +486,23 @@ TEST(BmpDecoder, OtherDepths)
         // 1-bit, 10x1: bits spill into a second byte, low bits of the row are padding.
         {"1-bit",
          MakeBmp(DibHeader(40, 10, 1, 1), Bgrx({kBlack, kWhite}), {0b10110000, 0b01111111, 0xFF, 0xFF}),
-         10, 1,
+         10,
+         1,
          {kWhite, kBlack, kWhite, kWhite, kBlack, kBlack, kBlack, kBlack, kBlack, kWhite}},
         // 4-bit, 3x2 bottom-up, high nibble first; a table of 3 entries.
         {"4-bit",
          MakeBmp(DibHeader(40, 3, 2, 4, 3), Bgrx({kRed, kGreen, kBlue}), {0x01, 0x2F, 0, 0, 0x21, 0x00, 0, 0}),
-         3, 2,
+         3,
+         2,
          {kBlue, kGreen, kRed, kRed, kGreen, kBlue}},
         // 8-bit in a V4 header, index 200 beyond a 2-entry table shows black.
         {"8-bit",
          MakeBmp(DibHeader(108, 3, 1, 8, 2), Bgrx({kGreen, kBlue}), {1, 0, 200, 0}, 2),
-         3, 1,
+         3,
+         1,
          {kBlue, kGreen, kBlack}},
         // 32-bit: the fourth byte is no alpha in a plain bitmap.
-        {"32-bit",
-         MakeBmp(DibHeader(40, 2, 1, 32), {}, {0, 0, 255, 0, 255, 0, 0, 7}),
-         2, 1,
-         {kRed, kBlue}},
+        {"32-bit", MakeBmp(DibHeader(40, 2, 1, 32), {}, {0, 0, 255, 0, 255, 0, 0, 7}), 2, 1, {kRed, kBlue}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -526,7 +526,8 @@ TEST(BmpDecoder, DamagedFilesAreRefused)
         return file;
     };
     const std::pair<const char*, Bytes> cases[] = {
-        {"run-length compressed", MakeBmp(DibHeader(40, 2, 2, 8, 0, 1), Bgrx(std::vector<std::uint32_t>(256)), {0, 0, 0, 0, 0, 0, 0, 0})},
+        {"run-length compressed",
+         MakeBmp(DibHeader(40, 2, 2, 8, 0, 1), Bgrx(std::vector<std::uint32_t>(256)), {0, 0, 0, 0, 0, 0, 0, 0})},
         {"16-bit", MakeBmp(DibHeader(40, 2, 2, 16), {}, Bytes(8, 0))},
         {"core header", MakeBmp(DibHeader(12, 2, 2, 24), {}, k24BitRows)},
         {"zero width", MakeBmp(DibHeader(40, 0, 2, 24), {}, k24BitRows)},
@@ -535,7 +536,8 @@ TEST(BmpDecoder, DamagedFilesAreRefused)
         {"most negative height", MakeBmp(DibHeader(40, 2, INT32_MIN, 24), {}, k24BitRows)},
         {"huge", MakeBmp(DibHeader(40, 5000, 5000, 24), {}, k24BitRows)},
         {"widest row", MakeBmp(DibHeader(40, INT32_MAX, 1, 32), {}, k24BitRows)},
-        {"table larger than the depth allows", MakeBmp(DibHeader(40, 2, 2, 1, 3), Bgrx({kRed, kRed, kRed}), Bytes(8, 0))},
+        {"table larger than the depth allows",
+         MakeBmp(DibHeader(40, 2, 2, 1, 3), Bgrx({kRed, kRed, kRed}), Bytes(8, 0))},
         {"pixels past the end", withOffset(60)},
         {"offset far past the end", withOffset(0xFFFFFFF0)},
         {"offset inside the file header", withOffset(4)},
@@ -603,8 +605,8 @@ TEST(IcoDecoder, MaskedPixelsAreTransparent)
          {kRed, kGreen, kBlue, kWhite}},
         // The alpha byte hides what the mask leaves: bottom-left is see-through.
         {"32-bit with alpha",
-         MakeIco(Dib(DibHeader(40, 2, 4, 32), {},
-                     {255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 255, 255, 0, 255, 0, 200}, kMaskDiagonal)),
+         MakeIco(Dib(DibHeader(40, 2, 4, 32), {}, {255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 255, 255, 0, 255, 0, 200},
+                     kMaskDiagonal)),
          {kClear, kGreen, kClear, kClear}},
         // Alpha zero throughout: an old icon that relies on its mask.
         {"32-bit without alpha",

@@ -26,9 +26,9 @@ TEST(Numeric, RoundsHalvesToEven)
         double value;
         int expected;
     };
-    for (auto [value, expected] : {Case{22.5, 22}, Case{67.5, 68}, Case{1000.5, 1000}, Case{1001.5, 1002},
-                                   Case{-0.5, 0}, Case{-1.5, -2}, Case{-2.5, -2}, Case{2.4999, 2}, Case{2.5001, 3},
-                                   Case{32767.4, 32767}, Case{-32768.5, -32768}}) {
+    for (auto [value, expected] :
+         {Case{22.5, 22}, Case{67.5, 68}, Case{1000.5, 1000}, Case{1001.5, 1002}, Case{-0.5, 0}, Case{-1.5, -2},
+          Case{-2.5, -2}, Case{2.4999, 2}, Case{2.5001, 3}, Case{32767.4, 32767}, Case{-32768.5, -32768}}) {
         EXPECT_EQ(tk::CInt(value).value(), expected) << value;
     }
 }
@@ -50,13 +50,49 @@ TEST(Numeric, StageValuesGrowByHalfRoundedToEven)
 
 TEST(Numeric, OverflowRaisesError6)
 {
-    EXPECT_EQ(ErrorOf([] { Byte b = 255; Integer i = b + 1; (void)i; }), 0) << "Byte + literal is an Integer";
-    EXPECT_EQ(ErrorOf([] { Byte b = 255; Byte c = b + 1; (void)c; }), tk::Err::Overflow);
-    EXPECT_EQ(ErrorOf([] { Byte a = 200, b = 100; auto c = a + b; (void)c; }), tk::Err::Overflow);
-    EXPECT_EQ(ErrorOf([] { Integer a = 32767; auto c = a + 1; (void)c; }), tk::Err::Overflow);
-    EXPECT_EQ(ErrorOf([] { Integer a = 300, b = 200; auto c = a * b; (void)c; }), tk::Err::Overflow);
-    EXPECT_EQ(ErrorOf([] { Long a = 300, b = 200; auto c = a * b; (void)c; }), 0);
-    EXPECT_EQ(ErrorOf([] { Long a = 2147483647; auto c = a + Integer(1); (void)c; }), tk::Err::Overflow);
+    EXPECT_EQ(ErrorOf([] {
+                  Byte b = 255;
+                  Integer i = b + 1;
+                  (void)i;
+              }),
+              0)
+        << "Byte + literal is an Integer";
+    EXPECT_EQ(ErrorOf([] {
+                  Byte b = 255;
+                  Byte c = b + 1;
+                  (void)c;
+              }),
+              tk::Err::Overflow);
+    EXPECT_EQ(ErrorOf([] {
+                  Byte a = 200, b = 100;
+                  auto c = a + b;
+                  (void)c;
+              }),
+              tk::Err::Overflow);
+    EXPECT_EQ(ErrorOf([] {
+                  Integer a = 32767;
+                  auto c = a + 1;
+                  (void)c;
+              }),
+              tk::Err::Overflow);
+    EXPECT_EQ(ErrorOf([] {
+                  Integer a = 300, b = 200;
+                  auto c = a * b;
+                  (void)c;
+              }),
+              tk::Err::Overflow);
+    EXPECT_EQ(ErrorOf([] {
+                  Long a = 300, b = 200;
+                  auto c = a * b;
+                  (void)c;
+              }),
+              0);
+    EXPECT_EQ(ErrorOf([] {
+                  Long a = 2147483647;
+                  auto c = a + Integer(1);
+                  (void)c;
+              }),
+              tk::Err::Overflow);
     EXPECT_EQ(ErrorOf([] { (void)tk::CInt(32767.5); }), tk::Err::Overflow);
     EXPECT_EQ(ErrorOf([] { (void)tk::CLng(32767.5); }), 0);
     EXPECT_EQ(ErrorOf([] { (void)tk::CLng(2147483648.0); }), tk::Err::Overflow);

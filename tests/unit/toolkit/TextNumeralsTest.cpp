@@ -20,7 +20,10 @@ std::ostream& operator<<(std::ostream& out, const Reading& reading)
     return reading.error ? out << "error " << reading.error : out << reading.value;
 }
 
-Reading Value(long long value) { return {value, 0}; }
+Reading Value(long long value)
+{
+    return {value, 0};
+}
 const Reading Overflow{0, tk::Err::Overflow};
 const Reading Mismatch{0, tk::Err::TypeMismatch};
 

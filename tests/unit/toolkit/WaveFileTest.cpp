@@ -192,8 +192,9 @@ protected:
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
     std::filesystem::path folder_ = std::filesystem::temp_directory_path() /
-                                    ("kavrel-wave-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                     "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                    ("kavrel-wave-" +
+                                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(WaveFileOnDiskTest, TheGamesOwnSoundsAreReadAtTheOutputRate)
@@ -215,7 +216,8 @@ TEST_F(WaveFileOnDiskTest, AMissingOrHugeFileIsNotRead)
     Put(file, std::uint32_t(MaxWaveFileBytes), 4);
     file.resize(MaxWaveFileBytes + 1);
     const std::filesystem::path huge = folder_ / "huge.wav";
-    std::ofstream(huge, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    std::ofstream(huge, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     try {
         ReadWaveFile(huge.string());
         ADD_FAILURE() << "read";
