@@ -233,8 +233,9 @@ QImage Sway::Grab(const QRect& area, bool withPointer) const
 {
     QProcess grim;
     grim.setProcessEnvironment(toolEnv_);
-    QStringList args{"-t", "ppm", "-g",
-                     QString("%1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())};
+    QStringList args{"-t", "ppm"};
+    if (!area.isNull())
+        args << "-g" << QString("%1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
     if (withPointer)
         args << "-c";
     grim.start("grim", args << "-");

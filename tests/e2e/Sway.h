@@ -52,7 +52,8 @@ public:
     // Every window on the desktop, in sway's tree order.
     std::vector<View> Views() const;
 
-    // The screen as shown; the pointer's picture in it when asked for.
+    // The screen as shown, `area` of it or all of it when `area` is null;
+    // the pointer's picture in it when asked for.
     QImage Grab(const QRect& area, bool withPointer = false) const;
     // Keys as xdotool names them: "Return", "alt+c m", "Left Left".
     void Key(const QString& keys) const;

@@ -56,9 +56,12 @@ WaylandGame::WaylandGame(const Options& options) : sway_(Sway::Get())
         throw Failure("cannot start " + program + ": " + process_.errorString());
 
     // The window counts as shown once sway shows it and its client area
-    // has been painted.
+    // has been painted: the same menu bar height, of a menu bar's size, in
+    // two looks in a row (the first frames Qt shows on Wayland may be
+    // painted only in part).
     QElapsedTimer clock;
     clock.start();
+    int lastHeight = 0;
     while (clock.elapsed() < 10000) {
         if (process_.state() == QProcess::NotRunning)
             throw Failure(QString("%1 ended before showing its window (status %2): %3")
@@ -70,9 +73,12 @@ WaylandGame::WaylandGame(const Options& options) : sway_(Sway::Get())
                 windowId_ = view.id;
         }
         if (windowId_) {
-            menuBarHeight_ = scene::MenuBarHeight(sway_.Grab(Window().area));
-            if (menuBarHeight_)
+            const int height = scene::MenuBarHeight(sway_.Grab(Window().area));
+            if (height > 0 && height < 60 && height == lastHeight) {
+                menuBarHeight_ = height;
                 return;
+            }
+            lastHeight = height;
         }
         QThread::msleep(50);
     }

@@ -42,7 +42,9 @@ TEST_F(WaylandTest, TheGameRunsNativelyAtTheSizeTheCompositorGivesAndHidesThePoi
     EXPECT_GT(window.area.height(), 1100) << "the tiled window's height";
 
     QImage client;
-    ASSERT_TRUE(game.WaitFor([](const QImage& image) { return ShowsReady(image) && Launcher(image); }, client))
+    // Each look is a screenshot of the whole screen by grim, slow on a busy
+    // machine: the waits on this desktop are long.
+    ASSERT_TRUE(game.WaitFor([](const QImage& image) { return ShowsReady(image) && Launcher(image); }, client, 10000))
         << "no \"Ready\" and launcher on the start screen";
     SaveScreenshot(client, "wayland-start.png");
     const auto launcher = Launcher(client);
@@ -100,9 +102,9 @@ TEST_F(WaylandTest, ArrowsStepTheLauncherAndInMouseModeItFollowsThePointerAndACl
     // whole screen may take on a busy machine: its end shows in the score.
     QImage client;
     EXPECT_TRUE(game.WaitFor([&](const QImage& image) { return image.copy(ScoreLabel) != before.copy(ScoreLabel); },
-                             client, 5000))
+                             client, 10000))
         << "the score label after a click in mouse mode";
-    EXPECT_TRUE(game.WaitFor(ShowsReady, client, 5000)) << "\"Ready\" once the shot has ended";
+    EXPECT_TRUE(game.WaitFor(ShowsReady, client, 10000)) << "\"Ready\" once the shot has ended";
 }
 
 TEST_F(WaylandTest, SaveShowsTheNameAndHighScoreWindowsCentredOnTheGameAndWritesTheTable)
@@ -126,7 +128,7 @@ TEST_F(WaylandTest, SaveShowsTheNameAndHighScoreWindowsCentredOnTheGameAndWrites
             panel = Panel(image);
             return panel && panel->topLeft() == centred;
         },
-        client, 5000);
+        client, 10000);
     ASSERT_TRUE(panel) << "no final panel";
     EXPECT_EQ(panel->topLeft(), centred) << "the final panel centred on an outer size of " << outer;
     SaveScreenshot(client, "wayland-final-panel.png");

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <string_view>
 
 #include "Desktop.h"
 #include "Sway.h"
@@ -18,16 +19,20 @@ class FailureScreens : public testing::EmptyTestEventListener {
     // Called with gtest's own lock held: nothing here may ask gtest back.
     void OnTestPartResult(const testing::TestPartResult& result) override
     {
-        if (!result.failed() || !e2e::Desktop::Started() || !test_)
+        if (!result.failed() || !test_)
             return;
         const testing::TestInfo* test = test_;
+        const bool onWayland = std::string_view(test->test_suite_name()).starts_with("Wayland");
+        if (!(onWayland ? e2e::Sway::Started() : e2e::Desktop::Started()))
+            return;
         try {
-            e2e::XServer x(e2e::Desktop::Get().DisplayName());
+            const QImage screen = onWayland ? e2e::Sway::Get().Grab(QRect())
+                                            : e2e::XServer(e2e::Desktop::Get().DisplayName()).GrabScreen();
             QDir().mkpath(KAVREL_E2E_FAILURES);
             const QString file =
                 QDir(KAVREL_E2E_FAILURES)
                     .filePath(QString("%1.%2-%3.png").arg(test->test_suite_name(), test->name()).arg(++failures_));
-            if (x.GrabScreen().save(file))
+            if (screen.save(file))
                 std::cout << "  the screen is kept in " << file.toStdString() << '\n';
         } catch (const std::exception& error) {
             std::cout << "  no screenshot of the failure: " << error.what() << '\n';
