@@ -5,7 +5,6 @@
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QTimer>
@@ -13,23 +12,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "QtWait.h"
 #include "Session.h"
 #include "toolkit/sound/WaveFile.h"
 
 namespace {
 
 using tk::sound::Samples;
-
-void WaitUntil(std::int64_t until)
-{
-    using namespace bench::sound;
-    const std::int64_t left = until - Now();
-    if (left <= 0)
-        return;
-    QEventLoop loop;
-    QTimer::singleShot(int((left + 999'999) / 1'000'000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 }  // namespace
 

@@ -2,29 +2,13 @@
 // wave file, stopped and played again for each request (the other one
 // stopped too, so one sound plays at a time).
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QSoundEffect>
-#include <QTimer>
 #include <QUrl>
 #include <array>
 #include <memory>
 
+#include "QtWait.h"
 #include "Session.h"
-
-namespace {
-
-void WaitUntil(std::int64_t until)
-{
-    using namespace bench::sound;
-    const std::int64_t left = until - Now();
-    if (left <= 0)
-        return;
-    QEventLoop loop;
-    QTimer::singleShot(int((left + 999'999) / 1'000'000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-}  // namespace
 
 int main(int argc, char* argv[])
 {

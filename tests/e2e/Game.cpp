@@ -46,6 +46,20 @@ QString ResourcesDir()
     return KAVREL_E2E_RESOURCES;
 }
 
+QString CopyGameInto(const QTemporaryDir& folder, const QString& program, const QStringList& files,
+                     const std::function<void(const QString& path)>& prepare)
+{
+    const QString copy = folder.filePath(QFileInfo(program).fileName());
+    if (!QFile::copy(program, copy))
+        throw Failure("cannot copy " + program + " to " + copy);
+    for (const QString& file : files) {
+        if (!QFile::copy(QDir(ResourcesDir()).filePath(file), folder.filePath(file)))
+            throw Failure("cannot copy " + file + " beside the game");
+        prepare(folder.filePath(file));
+    }
+    return copy;
+}
+
 void SaveScreenshot(const QImage& image, const QString& name)
 {
     QDir().mkpath(KAVREL_E2E_SCREENSHOTS);
@@ -59,15 +73,9 @@ Game::Game(const Options& options) : desktop_(Desktop::Get()), x_(desktop_.Displ
     QString program = options.program.isEmpty() ? GameProgram() : options.program;
     if (options.ownFolderWith) {
         ownFolder_ = std::make_unique<QTemporaryDir>(QDir(desktop_.Scratch()).filePath("game-XXXXXX"));
-        const QString copy = ownFolder_->filePath(QFileInfo(program).fileName());
-        if (!QFile::copy(program, copy))
-            throw Failure("cannot copy " + program + " to " + copy);
-        for (const QString& file : *options.ownFolderWith) {
-            if (!QFile::copy(QDir(ResourcesDir()).filePath(file), ownFolder_->filePath(file)))
-                throw Failure("cannot copy " + file + " beside the game");
-            QFile::setPermissions(ownFolder_->filePath(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
-        program = copy;
+        program = CopyGameInto(*ownFolder_, program, *options.ownFolderWith, [](const QString& path) {
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        });
     }
     folder_ = QFileInfo(program).absolutePath();
 

@@ -102,6 +102,11 @@ QString GameProgram();
 QString StagedProgram();
 QString ReplayProgram();
 QString ResourcesDir();
+// Copies `program` into `folder` with the named files of the resources
+// beside it, handing each copied file to `prepare` (its rights for the
+// player who runs it); returns the program's copy.
+QString CopyGameInto(const QTemporaryDir& folder, const QString& program, const QStringList& files,
+                     const std::function<void(const QString& path)>& prepare);
 
 // Saves a picture for people: always in the build's e2e-screenshots folder,
 // and in the source tree's docs/ when KAVREL_DOCS_SCREENSHOTS is set.

@@ -28,16 +28,9 @@ WaylandGame::WaylandGame(const Options& options) : sway_(Sway::Get())
     QString program = options.program.isEmpty() ? GameProgram() : options.program;
     if (options.ownFolderWith) {
         ownFolder_ = std::make_unique<QTemporaryDir>(QDir(sway_.Scratch()).filePath("game-XXXXXX"));
-        const QString copy = ownFolder_->filePath(QFileInfo(program).fileName());
-        if (!QFile::copy(program, copy))
-            throw Failure("cannot copy " + program + " to " + copy);
-        for (const QString& file : *options.ownFolderWith) {
-            if (!QFile::copy(QDir(ResourcesDir()).filePath(file), ownFolder_->filePath(file)))
-                throw Failure("cannot copy " + file + " beside the game");
-            sway_.Owner().Own(ownFolder_->filePath(file));
-        }
+        program = CopyGameInto(*ownFolder_, program, *options.ownFolderWith,
+                               [this](const QString& path) { sway_.Owner().Own(path); });
         sway_.Owner().Own(ownFolder_->path());
-        program = copy;
     }
     folder_ = QFileInfo(program).absolutePath();
 
