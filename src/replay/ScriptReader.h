@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -14,6 +15,10 @@ namespace replay {
 inline constexpr std::uint64_t MaxMilliseconds = 2147483647;  // advance MS
 inline constexpr std::uint64_t MaxCode = 65535;               // keydown, keypress CODE
 inline constexpr std::uint64_t MaxSize = 2147483647;          // resize W H, frame FW FH
+// The longest line, in bytes without its newline: far more than any command
+// or a recording's snapshot needs, and a bound on what a line that never
+// ends can take.
+inline constexpr std::size_t MaxLineBytes = 8192;
 
 // The frame of the game window at a script's start when its first command
 // gives no other: a 4-pixel border each side, a 23-pixel title bar and a
@@ -50,15 +55,21 @@ std::optional<Command> ReadLine(std::string_view line);
 // Reads a script command by command, skipping blank and comment lines.
 class ScriptReader {
 public:
-    explicit ScriptReader(std::istream& in) : in_(in) {}
+    explicit ScriptReader(std::istream& in);
 
     // The next command, or nothing at the end of the script. An unreadable
-    // line throws ScriptError with "line N: reason".
+    // line, one longer than MaxLineBytes among them, throws ScriptError with
+    // "line N: reason".
     std::optional<Command> Next();
 
 private:
+    // The next line without its newline, or nothing at the end of the input;
+    // valid until the next call.
+    std::optional<std::string_view> NextLine();
+
     std::istream& in_;
     std::uint64_t lineNumber_ = 0;
+    std::vector<char> buffer_;
 };
 
 // Every command of a script, read to its end; throws ScriptError with

@@ -44,6 +44,14 @@ expect "an unreadable line" "kavrel: $work/bad.txt: line 5: unknown command 'bog
 printf 'advance 10\nadvance 2147483648\n' > "$work/over.txt"
 expect "a number over its limit" "kavrel: $work/over.txt: line 2: advance: MS 2147483648 is above 2147483647" \
   --play "$work/over.txt" --speed max
+# A line that never ends is refused at once (held to 2 GB, a game that kept
+# it would fail to allocate instead).
+(ulimit -v 2000000; exec "$game" --play /dev/zero > "$work/out" 2> "$work/err"); status=$?
+[ $status = 2 ] && [ "$(cat "$work/err")" = "kavrel: /dev/zero: line 1: the line is too long (over 8192 bytes)" ] ||
+  fail "a line that never ends: status $status, standard error: $(head -c 300 "$work/err")"
+printf 'advance 1\0002\n' > "$work/nul.txt"
+expect "a NUL in a number" "kavrel: $work/nul.txt: line 1: advance: MS must be an unsigned decimal integer, not '1\\x002'" \
+  --play "$work/nul.txt"
 expect "a missing script" \
   "kavrel: $work/none.txt: line 1: the script cannot be read (No such file or directory)" --play "$work/none.txt"
 expect "a folder as the script" "kavrel: $work: line 1: the script cannot be read (Is a directory)" --play "$work"
