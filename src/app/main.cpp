@@ -1,11 +1,21 @@
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "app/RunGame.h"
+#include "common/SoundEffects.h"
+#include "replay/RecordingFile.h"
+#include "replay/ScriptReader.h"
+#include "scores/ScoreFile.h"
+#include "scores/TableHome.h"
+#include "toolkit/SystemFolders.h"
 
 namespace {
 
@@ -18,10 +28,30 @@ std::vector<replay::Command> LoadScript(const std::string& path)
     return replay::ReadScript(in);
 }
 
+// The files a recording may never go into.
+std::vector<replay::OwnFile> OwnFiles(const std::string& script)
+{
+    std::vector<replay::OwnFile> own{{"/proc/self/exe", "the game itself"}};
+    if (const std::string folder = tk::ProgramFolder(); !folder.empty()) {
+        own.push_back({scores::PathIn(folder), "the high-score table beside the game"});
+        for (std::string_view sound : SoundEffectFiles)
+            own.push_back({folder + "/" + std::string(sound), "one of the game's sounds"});
+    }
+    if (const std::string data = tk::UserDataFolder(); !data.empty())
+        own.push_back(
+            {scores::PathIn(data + "/" + std::string(scores::DataFolderName)), "the player's high-score table"});
+    if (!script.empty())
+        own.push_back({script, "the script being played"});
+    return own;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    // A recording to a pipe whose reader has gone fails like a full disk:
+    // the game plays on.
+    std::signal(SIGPIPE, SIG_IGN);
     Options options;
     try {
         options = ReadOptions(argc, argv);
@@ -49,15 +79,18 @@ int main(int argc, char* argv[])
         session.play = true;
         session.speed = options.speed;
     }
-    std::ofstream record;
+    std::unique_ptr<replay::RecordingFile> record;
     if (!options.record.empty()) {
-        record.open(options.record, std::ios::binary | std::ios::trunc);
-        if (!record.is_open()) {
-            std::cerr << "kavrel: " << options.record << ": cannot write the recording (" << std::strerror(errno)
-                      << ")\n";
+        try {
+            record = std::make_unique<replay::RecordingFile>(options.record, options.replace, OwnFiles(options.play));
+        } catch (const replay::RecordingExists& error) {
+            std::cerr << "kavrel: " << options.record << ": " << error.what() << " (--replace records over it)\n";
+            return 2;
+        } catch (const replay::RecordingRefused& error) {
+            std::cerr << "kavrel: " << options.record << ": " << error.what() << '\n';
             return 2;
         }
-        session.record = &record;
+        session.record = &record->Stream();
         session.recordName = options.record;
     }
 

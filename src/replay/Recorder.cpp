@@ -5,6 +5,7 @@
 
 #include "game/Program.h"
 #include "replay/Json.h"
+#include "replay/ScriptReader.h"
 #include "replay/ScriptWriter.h"
 #include "replay/Snapshot.h"
 
@@ -13,6 +14,7 @@ namespace replay {
 Recorder::Recorder(std::ostream& out, const Program& program, std::function<std::int64_t()> now)
     : out_(out), program_(program), now_(std::move(now)), written_(now_())
 {
+    Write(std::string(RecordingHeader));
 }
 
 void Recorder::WindowCreated(const tk::Form& form)
@@ -49,6 +51,18 @@ void Recorder::Checkpoint()
     Write("#= " + TraceText(Snapshot(program_, now_())));
 }
 
+void Recorder::Close()
+{
+    Write(std::string(RecordingEnd));
+}
+
+void Recorder::OnFailure(std::function<void()> failed)
+{
+    failed_ = std::move(failed);
+    if (!failure_.empty() && failed_)
+        failed_();
+}
+
 void Recorder::CatchUp()
 {
     const std::int64_t now = now_();
@@ -68,6 +82,8 @@ void Recorder::Write(const std::string& line)
         const int reason = errno;
         failure_ = std::string("cannot write the recording") +
                    (reason ? std::string(": ") + std::strerror(reason) : "");
+        if (failed_)
+            failed_();
     }
 }
 

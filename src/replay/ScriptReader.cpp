@@ -216,6 +216,12 @@ ScriptReader::ScriptReader(std::istream& in) : in_(in), buffer_(MaxLineBytes + 1
 std::optional<Command> ScriptReader::Next()
 {
     while (const std::optional<std::string_view> line = NextLine()) {
+        const std::string_view bare = line->ends_with('\r') ? line->substr(0, line->size() - 1) : *line;
+        if (closed_)
+            throw ScriptError("line " + std::to_string(lineNumber_) + ": a line after the end of the recording");
+        if (lineNumber_ == 1 && bare == RecordingHeader)
+            recording_ = true;
+        closed_ = recording_ && bare == RecordingEnd;
         try {
             if (auto command = ReadLine(*line))
                 return command;
@@ -223,6 +229,9 @@ std::optional<Command> ScriptReader::Next()
             throw ScriptError("line " + std::to_string(lineNumber_) + ": " + error.what());
         }
     }
+    if (recording_ && !closed_)
+        throw ScriptError("line " + std::to_string(lineNumber_ + 1) + ": the recording is cut short, without its '" +
+                          std::string(RecordingEnd) + "' line");
     return std::nullopt;
 }
 

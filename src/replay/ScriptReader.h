@@ -26,6 +26,13 @@ inline constexpr std::size_t MaxLineBytes = 8192;
 inline constexpr std::uint32_t StartFrameWidth = 120;
 inline constexpr std::uint32_t StartFrameHeight = 765;
 
+// A recording's first line, which says that the script is one: a recording
+// is whole only when its last line is RecordingEnd, so one cut short (a full
+// disk, a killed game) is refused rather than read as a shorter game.
+inline constexpr std::string_view RecordingHeader =
+    "# kavrel recording: whole when it ends with \"# end of recording\"";
+inline constexpr std::string_view RecordingEnd = "# end of recording";
+
 enum class Verb { Advance, KeyDown, KeyPress, MouseMove, Click, Menu, Button, Type, Close, Resize, Frame, Dump };
 
 // One script line read into a command. Only the fields of its verb are set.
@@ -59,8 +66,12 @@ public:
 
     // The next command, or nothing at the end of the script. An unreadable
     // line, one longer than MaxLineBytes among them, throws ScriptError with
-    // "line N: reason".
+    // "line N: reason", and so does a recording without its closing line or
+    // with a line after it.
     std::optional<Command> Next();
+
+    // Whether the script is a recording (its first line is RecordingHeader).
+    bool IsRecording() const { return recording_; }
 
 private:
     // The next line without its newline, or nothing at the end of the input;
@@ -70,6 +81,8 @@ private:
     std::istream& in_;
     std::uint64_t lineNumber_ = 0;
     std::vector<char> buffer_;
+    bool recording_ = false;
+    bool closed_ = false;
 };
 
 // Every command of a script, read to its end; throws ScriptError with

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The game's command line: --help and --version answer on standard output
 # with status 0; a script for --play that cannot be read or holds a line
-# that cannot be read, a recording that cannot be written, or options that
-# make no sense end it with status 2 and one reason on standard error, all
-# before any window (there is no display here, which would be status 1).
+# that cannot be read, a recording that cannot be written or would go over
+# a file it must not, or options that make no sense end it with status 2 and
+# one reason on standard error, all before any window (there is no display
+# here, which would be status 1).
 #   options.sh KAVREL WORK
 set -uo pipefail
 game=$1
@@ -14,12 +15,13 @@ failures=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# run ARGS...: status in $status, streams in $work/out and $work/err
-run() { "$game" "$@" > "$work/out" 2> "$work/err"; status=$?; }
+# run ARGS...: the game (or $program) with ARGS; status in $status, streams
+# in $work/out and $work/err
+run() { "${program:-$game}" "$@" > "$work/out" 2> "$work/err"; status=$?; }
 
 run --help
 [ $status = 0 ] || fail "--help: status $status"
-for option in "--record FILE" "--play FILE" "--speed X|max" "--help" "--version"; do
+for option in "--record FILE" "--replace" "--play FILE" "--speed X|max" "--help" "--version"; do
   grep -qF -e "$option" "$work/out" || fail "--help does not name $option"
 done
 [ -s "$work/err" ] && fail "--help wrote to standard error: $(cat "$work/err")"
@@ -69,9 +71,64 @@ expect "--record without a file" "kavrel: --record needs a FILE
 Try 'kavrel --help'." --record
 expect "an unknown option" "kavrel: unknown option '--fast'
 Try 'kavrel --help'." --fast
+expect "--replace without a recording" "kavrel: --replace goes with --record
+Try 'kavrel --help'." --replace
+
+# A script from a pipe is checked whole before any window, like a file.
+expect "an unreadable line from a pipe" "kavrel: /dev/stdin: line 2: unknown command 'bogus'" \
+  --play /dev/stdin < <(printf 'click\nbogus\n')
+# A recording is whole only with its closing line.
+printf '# kavrel recording: whole when it ends with "# end of recording"\nframe 120 765\nadvance 1\n' \
+  > "$work/cut.txt"
+expect "a recording cut short" \
+  "kavrel: $work/cut.txt: line 4: the recording is cut short, without its '# end of recording' line" \
+  --play "$work/cut.txt"
+
+# A recording never goes over the game's own files, under whatever name,
+# asked to replace or not, nor over a file that exists unless asked; what it
+# refuses is left as it was. A copy of the game in a folder of its own, so a
+# fault here harms nothing of the build.
+mkdir -p "$work/game" "$work/data/kavrel"
+cp "$game" "$(dirname "$game")"/{score.dat,Mystery0.wav,Mystery1.wav} "$work/game/"
+printf 'frame 120 765\nclick\n' > "$work/played.txt"
+cp "$work/played.txt" "$work/existing.txt"
+ln "$work/game/score.dat" "$work/linked.dat"
+ln -s "$work/game/Mystery1.wav" "$work/sound.wav"
+before=$(cd "$work" && sha256sum game/* played.txt existing.txt)
+program=$work/game/kavrel
+export XDG_DATA_HOME=$work/data
+table="a recording never goes over the high-score table beside the game"
+expect "the table beside the game" "kavrel: $work/game/score.dat: $table" --record "$work/game/score.dat"
+expect "a hard link to the table" "kavrel: $work/linked.dat: $table" --record "$work/linked.dat" --replace
+cd "$work/game"
+expect "the table by a relative name" "kavrel: score.dat: $table" --record score.dat --replace
+cd - > /dev/null
+expect "a sound of the game" "kavrel: $work/game/../game/Mystery0.wav: a recording never goes over one of the game's sounds" \
+  --record "$work/game/../game/Mystery0.wav" --replace
+expect "a link to a sound" "kavrel: $work/sound.wav: a recording never goes over one of the game's sounds" \
+  --record "$work/sound.wav" --replace
+expect "the program" "kavrel: $work/game/kavrel: a recording never goes over the game itself" \
+  --record "$work/game/kavrel" --replace
+expect "the player's table, not there yet" \
+  "kavrel: $work/data/kavrel/score.dat: a recording never goes over the player's high-score table" \
+  --record "$work/data/kavrel/score.dat"
+expect "the script being played" "kavrel: $work/played.txt: a recording never goes over the script being played" \
+  --play "$work/played.txt" --record "$work/played.txt" --replace
+expect "a file that exists" "kavrel: $work/existing.txt: already exists (--replace records over it)" \
+  --record "$work/existing.txt"
+[ "$(cd "$work" && sha256sum game/* played.txt existing.txt)" = "$before" ] || fail "a refused recording changed a file"
+[ -e "$work/data/kavrel/score.dat" ] && fail "the player's table was made by a refused recording"
+# Asked to, it replaces a file that exists; a device is written as it is.
+for target in "$work/existing.txt --replace" /dev/null; do
+  run --record $target
+  [ $status = 1 ] || fail "a recording into $target: status $status (expected 1, no display), $(cat "$work/err")"
+done
+unset program XDG_DATA_HOME
 
 # A script that reads is taken: the game goes on to look for a display.
 run --play "$work/good.txt"
 [ $status = 1 ] || fail "a good script: status $status (expected 1, no display), $(cat "$work/err")"
+run --play /dev/stdin < <(cat "$work/good.txt")
+[ $status = 1 ] || fail "a good script from a pipe: status $status (expected 1, no display), $(cat "$work/err")"
 
 exit $((failures > 0))
