@@ -93,6 +93,10 @@ int RunGame(int argc, char* argv[], Session session, const std::function<void(Pr
             player->Begin();
         status = qapp.exec();
     }
+    if (player && !player->Failure().empty()) {
+        std::cerr << "kavrel: " << session.playName << ": " << player->Failure() << '\n';
+        status = 2;
+    }
     if (recorder) {
         recorder->Close();
         // A recording cut short is a run that failed, whatever the game did.

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <chrono>
 #include <limits>
+#include <utility>
 
 #include "game/Program.h"
 #include "scores/FrmName.h"
@@ -31,13 +32,14 @@ tk::Single Twips(std::uint32_t value)
 
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(std::vector<Command> script, std::optional<double> speed, Program& program,
+ScriptPlayer::ScriptPlayer(std::unique_ptr<std::istream> script, std::optional<double> speed, Program& program,
                            tk::qt::QtFace& face)
-    : script_(std::move(script)), program_(program), face_(face)
+    : script_(std::move(script)), reader_(*script_), program_(program), face_(face)
 {
-    if (!script_.empty() && script_.front().verb == Verb::Frame) {
-        face_.StartFrame(Twips(script_.front().width), Twips(script_.front().height));
-        next_ = 1;
+    ahead_ = Next();
+    if (ahead_ && ahead_->verb == Verb::Frame) {
+        face_.StartFrame(Twips(ahead_->width), Twips(ahead_->height));
+        ahead_.reset();
     } else {
         face_.StartFrame(Twips(replay::StartFrameWidth), Twips(replay::StartFrameHeight));
     }
@@ -77,8 +79,8 @@ void ScriptPlayer::Pump()
     if (advanceTo_ && now < *advanceTo_)
         return;
     advanceTo_.reset();
-    while (next_ < script_.size()) {
-        const Command& command = script_[next_++];
+    while (const std::optional<Command> next = Next()) {
+        const Command& command = *next;
         if (command.verb == Verb::Advance) {
             const auto milliseconds = static_cast<std::int64_t>(command.milliseconds);
             if (milliseconds == 0)
@@ -98,6 +100,20 @@ void ScriptPlayer::Pump()
         return;
     }
     Finish();
+}
+
+std::optional<Command> ScriptPlayer::Next()
+{
+    if (ahead_)
+        return std::exchange(ahead_, std::nullopt);
+    if (!failure_.empty())
+        return std::nullopt;
+    try {
+        return reader_.Next();
+    } catch (const replay::ScriptError& error) {
+        failure_ = error.what();
+        return std::nullopt;
+    }
 }
 
 void ScriptPlayer::Deliver(const Command& command)

@@ -1,13 +1,11 @@
-#include <cerrno>
 #include <csignal>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/CheckedScript.h"
 #include "app/Options.h"
 #include "app/RunGame.h"
 #include "common/SoundEffects.h"
@@ -18,15 +16,6 @@
 #include "toolkit/SystemFolders.h"
 
 namespace {
-
-// The script of --play, read whole before any window shows.
-std::vector<replay::Command> LoadScript(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
-        throw replay::ScriptError(std::string("line 1: the script cannot be read (") + std::strerror(errno) + ")");
-    return replay::ReadScript(in);
-}
 
 // The files a recording may never go into.
 std::vector<replay::OwnFile> OwnFiles(const std::string& script)
@@ -71,12 +60,13 @@ int main(int argc, char* argv[])
     Session session;
     if (!options.play.empty()) {
         try {
-            session.script = LoadScript(options.play);
+            session.script = CheckedScript(options.play);
         } catch (const replay::ScriptError& error) {
             std::cerr << "kavrel: " << options.play << ": " << error.what() << '\n';
             return 2;
         }
         session.play = true;
+        session.playName = options.play;
         session.speed = options.speed;
     }
     std::unique_ptr<replay::RecordingFile> record;

@@ -128,6 +128,12 @@ unset program XDG_DATA_HOME
 # A script that reads is taken: the game goes on to look for a display.
 run --play "$work/good.txt"
 [ $status = 1 ] || fail "a good script: status $status (expected 1, no display), $(cat "$work/err")"
+# A script is checked without being kept: 10^7 lines (96 MB) within 1 GB
+# of address space, where keeping them took 2 GB.
+awk 'BEGIN { for (i = 0; i < 10000000; i++) print "advance 0" }' > "$work/long.txt"
+(ulimit -v 1000000; exec "$game" --play "$work/long.txt" > "$work/out" 2> "$work/err"); status=$?
+[ $status = 1 ] || fail "a script of 10^7 lines: status $status (expected 1, no display), $(head -c 300 "$work/err")"
+rm -f "$work/long.txt"
 run --play /dev/stdin < <(cat "$work/good.txt")
 [ $status = 1 ] || fail "a good script from a pipe: status $status (expected 1, no display), $(cat "$work/err")"
 
