@@ -82,20 +82,6 @@ void ExpectFixedDialog(Game& game, XWindow window, QSize client, const std::stri
     EXPECT_EQ(std::ranges::count(allowed, QString("_NET_WM_ACTION_CLOSE")), 1) << what << " keeps its close box";
 }
 
-std::optional<XWindow> WaitForTitled(Game& game, const QString& title, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        for (XWindow window : game.OtherWindows()) {
-            if (game.X().Title(window) == title && game.X().FrameExtents(window))
-                return window;
-        }
-        QThread::msleep(20);
-    } while (clock.elapsed() < timeoutMs);
-    return std::nullopt;
-}
-
 bool WaitUntilNoOtherWindow(Game& game, int timeoutMs = 5000)
 {
     QElapsedTimer clock;
@@ -121,7 +107,7 @@ TEST_F(DialogTest, TheScoreWindowsAreFixedDialogsCentredOnTheGameAndEnterPresses
     game.ClickAt(game.ToScreen(panel->topLeft() + QPoint(16 + 40, 144 + 12)));
 
     const QString nameTitle = "       Enter Your Name";
-    const auto name = WaitForTitled(game, nameTitle);
+    const auto name = game.WaitForTitled(nameTitle);
     ASSERT_TRUE(name) << "no name window after Save";
     ExpectFixedDialog(game, *name, QSize(195, 66), "the name window");
     const QPoint nameOff = OffCentre(game, *name);
@@ -133,12 +119,12 @@ TEST_F(DialogTest, TheScoreWindowsAreFixedDialogsCentredOnTheGameAndEnterPresses
     game.Key("Return");
     QThread::msleep(700);
     EXPECT_TRUE(game.X().Viewable(*name)) << "Enter in the text box pressed OK";
-    EXPECT_FALSE(WaitForTitled(game, "               High Scores", 0)) << "Enter in the text box pressed OK";
+    EXPECT_FALSE(game.WaitForTitled("               High Scores", 0)) << "Enter in the text box pressed OK";
 
     // Tab to OK, then Enter presses it.
     game.Key("Tab");
     game.Key("Return");
-    const auto scores = WaitForTitled(game, "               High Scores");
+    const auto scores = game.WaitForTitled("               High Scores");
     ASSERT_TRUE(scores) << "Enter on the focused OK of the name window showed no high-score window";
     ExpectFixedDialog(game, *scores, QSize(201, 321), "the high-score window");
     const QPoint scoresOff = OffCentre(game, *scores);

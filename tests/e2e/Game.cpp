@@ -160,6 +160,20 @@ std::optional<XWindow> Game::WaitForOtherWindow(int timeoutMs)
     return std::nullopt;
 }
 
+std::optional<XWindow> Game::WaitForTitled(const QString& title, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        for (XWindow window : OtherWindows()) {
+            if (x_.Title(window) == title && x_.FrameExtents(window))
+                return window;
+        }
+        QThread::msleep(20);
+    } while (clock.elapsed() < timeoutMs);
+    return std::nullopt;
+}
+
 void Game::Key(const QString& keys)
 {
     desktop_.Xdo(QStringList{"key", "--delay", "30"} + keys.split(' '));

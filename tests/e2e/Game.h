@@ -62,6 +62,9 @@ public:
     std::vector<XWindow> OtherWindows();
     // Waits for a window of the program other than the main window to show.
     std::optional<XWindow> WaitForOtherWindow(int timeoutMs = 5000);
+    // Waits for a window of the program other than the main window titled
+    // `title` to show, framed.
+    std::optional<XWindow> WaitForTitled(const QString& title, int timeoutMs = 5000);
 
     // Real input.
     void Key(const QString& keys);

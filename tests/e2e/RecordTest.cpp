@@ -17,7 +17,7 @@
 
 #include "Fixture.h"
 #include "LauncherPlace.h"
-#include "replay/ScriptReader.h"
+#include "script/ScriptReader.h"
 
 namespace e2e {
 namespace {
@@ -146,27 +146,11 @@ bool WaitUntilNoOtherWindow(Game& game, int timeoutMs = 10000)
     return game.OtherWindows().empty();
 }
 
-// A window of the program's other than the game window with `title`, once
-// it is framed.
-std::optional<XWindow> WaitForTitled(Game& game, const QString& title, int timeoutMs = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        for (XWindow window : game.OtherWindows()) {
-            if (game.X().Title(window) == title && game.X().FrameExtents(window))
-                return window;
-        }
-        QThread::msleep(20);
-    } while (clock.elapsed() < timeoutMs);
-    return std::nullopt;
-}
-
 // The notice that the recording stopped: over the game window, and put away
 // with its OK button.
 void ExpectRecordingStoppedNotice(Game& game)
 {
-    const std::optional<XWindow> notice = WaitForTitled(game, "Recording stopped");
+    const std::optional<XWindow> notice = game.WaitForTitled("Recording stopped", 10000);
     ASSERT_TRUE(notice) << "no notice that the recording stopped";
     EXPECT_EQ(game.X().TransientFor(*notice), game.Window()) << "the notice stands over the game window";
     SaveScreenshot(game.X().Grab(game.X().Geometry(*notice)), "recording-stopped.png");
@@ -388,7 +372,7 @@ TEST_F(RecordTest, ARecordingWhoseReaderHasGoneLetsTheGameSave)
     game.Type("Piper");
     game.Key("Tab");
     game.Key("Return");
-    ASSERT_TRUE(WaitForTitled(game, QString(15, QChar(' ')) + "High Scores")) << "no high-score window";
+    ASSERT_TRUE(game.WaitForTitled(QString(15, QChar(' ')) + "High Scores")) << "no high-score window";
     game.Key("Return");
     ASSERT_TRUE(WaitUntilNoOtherWindow(game)) << "the high-score window stayed";
     game.Activate();

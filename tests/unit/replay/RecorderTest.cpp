@@ -6,10 +6,10 @@
 #include <sstream>
 #include <sys/resource.h>
 
-#include "replay/Driver.h"
-#include "replay/Recorder.h"
-#include "replay/RecordingFile.h"
-#include "replay/ScriptWriter.h"
+#include "frontends/headless/replay/Driver.h"
+#include "script/Recorder.h"
+#include "script/RecordingFile.h"
+#include "script/ScriptWriter.h"
 #include "support/TempFolder.h"
 
 using replay::Command;

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "replay/RecordingFile.h"
+#include "script/RecordingFile.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <streambuf>
 
-#include "replay/ScriptReader.h"
+#include "script/ScriptReader.h"
 
 using replay::Command;
 using replay::ReadLine;
