@@ -51,6 +51,9 @@ class RecordingFile::Buffer : public std::streambuf {
 public:
     Buffer(int fd, bool plain) : fd_(fd), plain_(plain) {}
 
+    // How many bytes have gone out whole.
+    off_t Written() const { return written_; }
+
 protected:
     int_type overflow(int_type c) override
     {
@@ -102,6 +105,8 @@ RecordingFile::RecordingFile(const std::string& path, bool replace, const std::v
     }
     constexpr int Flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
     fd_ = ::open(path.c_str(), Flags | O_CREAT | O_EXCL, 0666);
+    if (fd_ >= 0)
+        made_ = path;
     if (fd_ < 0 && errno == EEXIST) {
         struct stat info {};
         const bool plain = ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
@@ -120,9 +125,16 @@ RecordingFile::RecordingFile(const std::string& path, bool replace, const std::v
     stream_.rdbuf(buffer_.get());
 }
 
+// A file made for a recording that never got a line (the game could not
+// start) is taken away again, so trying once more finds no file in the way.
 RecordingFile::~RecordingFile()
 {
     stream_.flush();
+    struct stat made {};
+    struct stat named {};
+    if (!made_.empty() && buffer_->Written() == 0 && ::fstat(fd_, &made) == 0 && ::stat(made_.c_str(), &named) == 0 &&
+        made.st_dev == named.st_dev && made.st_ino == named.st_ino)
+        ::unlink(made_.c_str());
     ::close(fd_);
 }
 

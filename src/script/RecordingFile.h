@@ -33,7 +33,8 @@ public:
 // unless `replace` is asked. A pipe, a terminal or a device is written as it
 // is. Lines go out whole: a
 // write that fails part-way is taken back from a plain file, so the file
-// holds whole lines only.
+// holds whole lines only. A file made for the recording that holds nothing
+// when it is closed is removed.
 class RecordingFile {
 public:
     // Throws RecordingRefused with the reason.
@@ -50,6 +51,8 @@ private:
     class Buffer;
 
     int fd_ = -1;
+    // The path of the file made for the recording, empty when it existed.
+    std::string made_;
     std::unique_ptr<Buffer> buffer_;
     std::ostream stream_;
 };

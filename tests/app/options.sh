@@ -118,11 +118,13 @@ expect "a file that exists" "kavrel: $work/existing.txt: already exists (--repla
   --record "$work/existing.txt"
 [ "$(cd "$work" && sha256sum game/* played.txt existing.txt)" = "$before" ] || fail "a refused recording changed a file"
 [ -e "$work/data/kavrel/score.dat" ] && fail "the player's table was made by a refused recording"
-# Asked to, it replaces a file that exists; a device is written as it is.
-for target in "$work/existing.txt --replace" /dev/null; do
+# Asked to, it replaces a file that exists; a device is written as it is;
+# a new file that got nothing, with no window to play in, is taken away.
+for target in "$work/existing.txt --replace" /dev/null "$work/new.txt"; do
   run --record $target
   [ $status = 1 ] || fail "a recording into $target: status $status (expected 1, no display), $(cat "$work/err")"
 done
+[ -e "$work/new.txt" ] && fail "a recording that never started left its file"
 unset program XDG_DATA_HOME
 
 # A script that reads is taken: the game goes on to look for a display.

@@ -106,3 +106,22 @@ TEST(RecordingFile, KeepsAFileThatExistsUnlessAskedToReplaceIt)
               "cannot write the recording (No such file or directory)");
     fs::remove_all(folder);
 }
+
+// A file made for a recording that never got a line (no window to play in)
+// is gone once the recording is closed; one that existed stays, emptied as
+// asked.
+TEST(RecordingFile, AFileMadeForARecordingThatGotNoLineIsRemoved)
+{
+    const fs::path folder = MakeTempFolder();
+    WriteFile(folder / "old.txt", "an old game\n");
+    {
+        replay::RecordingFile unused((folder / "new.txt").string(), false, {});
+        EXPECT_TRUE(fs::exists(folder / "new.txt"));
+    }
+    {
+        replay::RecordingFile unused((folder / "old.txt").string(), true, {});
+    }
+    EXPECT_FALSE(fs::exists(folder / "new.txt"));
+    EXPECT_TRUE(fs::exists(folder / "old.txt"));
+    fs::remove_all(folder);
+}
