@@ -1,6 +1,5 @@
 #include <QDir>
 #include <QElapsedTimer>
-#include <QThread>
 #include <cmath>
 
 #include "Fixture.h"
@@ -32,9 +31,11 @@ TEST_F(PlayTest, ArrowsStepTheLauncherByHalfItsWidthUntilPastEitherMargin)
     game.Key("Left");
     EXPECT_TRUE(LauncherAt(game, Pixels(LauncherStartLeft + 2 * LauncherStep))) << "after a step back left";
 
+    // The game takes the X server's events in order: the step after the
+    // pointer's move lands where the steps alone lead.
     PointAt(game, 100);
-    QThread::msleep(200);
-    EXPECT_TRUE(LauncherAt(game, Pixels(LauncherStartLeft + 2 * LauncherStep)))
+    game.Key("Right");
+    EXPECT_TRUE(LauncherAt(game, Pixels(LauncherStartLeft + 3 * LauncherStep)))
         << "the pointer does not move it in keyboard mode";
 
     // The limit is tested before each step, against the outer width, so the
@@ -56,10 +57,9 @@ TEST_F(PlayTest, TheControlMenuSwitchesToTheMouseAndBackWithTheMouse)
     }
     ChooseFromControlMenu(game, 1);
     PointAt(game, 300);
-    QThread::msleep(200);
-    EXPECT_TRUE(LauncherAt(game, Pixels(630 * 15.0 - 202.5))) << "back in keyboard mode the pointer leaves it";
     game.Key("Left");
-    EXPECT_TRUE(LauncherAt(game, Pixels(630 * 15.0 - 202.5 - LauncherStep))) << "and the arrows step it again";
+    EXPECT_TRUE(LauncherAt(game, Pixels(630 * 15.0 - 202.5 - LauncherStep)))
+        << "back in keyboard mode the pointer leaves it and the arrows step it again";
 }
 
 TEST_F(PlayTest, TheControlMenuSwitchesToTheMouseAndBackWithItsAccessKeys)
@@ -73,10 +73,9 @@ TEST_F(PlayTest, TheControlMenuSwitchesToTheMouseAndBackWithItsAccessKeys)
     }
     game.Key("alt+c b");
     PointAt(game, 100);
-    QThread::msleep(200);
-    EXPECT_TRUE(LauncherAt(game, Pixels(420 * 15.0 - 202.5))) << "after Alt+C B the pointer leaves it";
     game.Key("Right");
-    EXPECT_TRUE(LauncherAt(game, Pixels(420 * 15.0 - 202.5 + LauncherStep))) << "and the arrows step it again";
+    EXPECT_TRUE(LauncherAt(game, Pixels(420 * 15.0 - 202.5 + LauncherStep)))
+        << "after Alt+C B the pointer leaves it and the arrows step it again";
 }
 
 // The shot leaves from the middle of the launcher's firing picture, which
@@ -93,7 +92,7 @@ void WatchShot(Game& game, int column, const std::function<void()>& fire, std::f
 {
     fire();
     QImage client;
-    ASSERT_TRUE(game.WaitFor(ShowsBusy, client, 2000))
+    ASSERT_TRUE(game.WaitFor(ShowsBusy, client, Patience))
         << "\"Busy\" in red after firing; the label shows " << Count(client, ReadyLabel, Red) << " red and "
         << Count(client, ReadyLabel, Yellow) << " yellow pixels";
     const auto firing = Launcher(client);
@@ -118,7 +117,7 @@ void WatchShot(Game& game, int column, const std::function<void()>& fire, std::f
     std::vector<int> tops;
     QElapsedTimer clock;
     clock.start();
-    while (ShowsBusy(client) && clock.elapsed() < 3000) {
+    while (ShowsBusy(client) && clock.elapsed() < Patience) {
         if (auto shot = Shot(client, column); shot && shot->top() > TargetsBottom) {
             if (shot->left() != column + drawn.left() || shot->width() != drawn.width()) {
                 ADD_FAILURE() << "the shot drawn at " << *shot << ", expected from x = " << column + drawn.left()
@@ -144,7 +143,7 @@ void WatchShot(Game& game, int column, const std::function<void()>& fire, std::f
     }
     EXPECT_GE(tops.size(), 3u) << "the shot seen below the targets at fewer than three heights:" << heights;
     EXPECT_TRUE(climbing) << "the shot's top, seen at" << heights << ", climbs in 10-pixel steps from " << Start;
-    ASSERT_TRUE(game.WaitFor(ShowsReady, client, 2000))
+    ASSERT_TRUE(game.WaitFor(ShowsReady, client, Patience))
         << "\"Ready\" in yellow once the shot has ended; the label shows " << Count(client, ReadyLabel, Red)
         << " red and " << Count(client, ReadyLabel, Yellow) << " yellow pixels";
     const int pureYellow = Count(client, ReadyLabel, [](QRgb c) { return (c & 0xFFFFFFu) == 0xFFFF00u; });
