@@ -42,8 +42,12 @@ TEST_F(WaylandTest, TheGameRunsNativelyAtTheSizeTheCompositorGivesAndHidesThePoi
     EXPECT_GT(window.area.height(), 1100) << "the tiled window's height";
 
     QImage client;
-    ASSERT_TRUE(game.WaitFor([](const QImage& image) { return ShowsReady(image) && Launcher(image); }, client))
-        << "no \"Ready\" and launcher on the start screen";
+    // The targets drift and may overlap for a moment: a look where they are
+    // apart.
+    ASSERT_TRUE(game.WaitFor(
+        [](const QImage& image) { return ShowsReady(image) && Launcher(image) && TargetBlobs(image).size() >= 5; },
+        client))
+        << "no \"Ready\", launcher and targets on the start screen";
     SaveScreenshot(client, "wayland-start.png");
     const auto launcher = Launcher(client);
     EXPECT_EQ(launcher->bottom(), client.height() - 1)
@@ -105,6 +109,27 @@ TEST_F(WaylandTest, ArrowsStepTheLauncherAndInMouseModeItFollowsThePointerAndACl
     EXPECT_TRUE(game.WaitFor(ShowsReady, client)) << "\"Ready\" once the shot has ended";
 }
 
+// Waits for the game's window titled `title` to show, take the keyboard and
+// stand centred on the game, as sway places a dialog once it knows its
+// size; the last look either way.
+std::optional<Sway::View> WaitForCentred(WaylandGame& game, const QString& title)
+{
+    std::optional<Sway::View> view = game.WaitForOtherWindow(title);
+    if (!view)
+        return view;
+    const QRect gameOuter = game.Window().outer;
+    WaitUntil(
+        [&] {
+            for (const Sway::View& other : game.OtherWindows()) {
+                if (other.title == title)
+                    view = other;
+            }
+            return (view->area.center() - gameOuter.center()).manhattanLength() <= 2;
+        },
+        Patience, 50);
+    return view;
+}
+
 TEST_F(WaylandTest, SaveShowsTheNameAndHighScoreWindowsCentredOnTheGameAndWritesTheTable)
 {
     WaylandGame::Options options;
@@ -132,7 +157,7 @@ TEST_F(WaylandTest, SaveShowsTheNameAndHighScoreWindowsCentredOnTheGameAndWrites
     SaveScreenshot(client, "wayland-final-panel.png");
 
     game.Desk().Click(game.ToScreen(SaveButton(*panel)));
-    const auto name = game.WaitForOtherWindow("       Enter Your Name");
+    const auto name = WaitForCentred(game, "       Enter Your Name");
     ASSERT_TRUE(name) << "no name window after Save";
     EXPECT_TRUE(name->floating) << "the name window floats over the tiled game";
     EXPECT_EQ(name->area.size(), QSize(195, 66)) << "the name window's client size";
@@ -144,7 +169,7 @@ TEST_F(WaylandTest, SaveShowsTheNameAndHighScoreWindowsCentredOnTheGameAndWrites
         << "the name window at " << name->area << " centred on the game at " << gameOuter;
     game.Desk().Type("Tester");
     game.Desk().Key("alt+o");
-    const auto scores = game.WaitForOtherWindow("               High Scores");
+    const auto scores = WaitForCentred(game, "               High Scores");
     ASSERT_TRUE(scores) << "no high-score window after the name's OK";
     EXPECT_EQ(scores->area.size(), QSize(201, 321)) << "the high-score window's client size";
     EXPECT_LE((scores->area.center() - gameOuter.center()).manhattanLength(), 2)
