@@ -13,7 +13,7 @@
 
 #include "Fixture.h"
 #include "Scripted.h"
-#include "replay/ScriptReader.h"
+#include "script/ScriptReader.h"
 
 namespace e2e {
 namespace {
