@@ -275,17 +275,7 @@ TEST_F(RecordTest, ARecordingWhoseReaderHasGoneLetsTheGameSave)
     game.Activate();
     game.Key("Right");
     ExpectRecordingStoppedNotice(game);
-    game.ClickAt(game.ToScreen(SaveButton(*Panel(client))));
-    const auto nameWindow = game.WaitForWindowTitled("       Enter Your Name");
-    ASSERT_TRUE(nameWindow) << "no name window after Save";
-    ASSERT_TRUE(game.WaitForKeyboard(*nameWindow)) << "the name window never got the keyboard";
-    game.Type("Piper");
-    game.Key("alt+o");
-    const auto scoresWindow = game.WaitForWindowTitled("               High Scores");
-    ASSERT_TRUE(scoresWindow) << "no high-score window after the name's OK";
-    ASSERT_TRUE(game.WaitForKeyboard(*scoresWindow)) << "the high-score window never got the keyboard";
-    game.Key("Return");
-    ASSERT_TRUE(game.WaitUntilNoOtherWindow()) << "the high-score window stayed after its OK";
+    ASSERT_NO_FATAL_FAILURE(SaveAtTheFinalPanel(game, "Piper"));
     game.Activate();
     game.ClickCloseBox();
     EXPECT_EQ(game.WaitForExit(Patience), 1);
