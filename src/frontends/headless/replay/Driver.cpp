@@ -88,11 +88,11 @@ bool Driver::Step()
 void Driver::Execute(const Command& command)
 {
     if (command.verb == Verb::Dump) {
-        trace_.Write(Snapshot(program_, face_.Now()));
+        trace_.Write(Snapshot(program_, app_.Now()));
         return;
     }
     if (command.verb == Verb::Advance) {
-        face_.Advance(static_cast<std::int64_t>(command.milliseconds));
+        app_.Advance(static_cast<std::int64_t>(command.milliseconds));
         return;
     }
     if (!Deliver(command))

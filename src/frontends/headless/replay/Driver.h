@@ -30,7 +30,7 @@ public:
     // The running game, for a test to set its state up before the script.
     Program& Game() { return program_; }
     // The virtual clock's time.
-    std::int64_t Now() const { return face_.Now(); }
+    std::int64_t Now() const { return app_.Now(); }
 
 private:
     // Reads the script's first command and starts the game, with the frame

@@ -54,7 +54,7 @@ void ScriptPlayer::Begin()
     game.App().Resize(game, game.ScaleWidth(), game.ScaleHeight());
     delivering_ = false;
     face_.Pacing().AtStop = [this] { Pump(); };
-    face_.Pacing().StopAt(face_.Clock().Now());
+    face_.Pacing().StopAt(program_.game.App().Now());
 }
 
 bool ScriptPlayer::Admits(const tk::Input& input)
@@ -73,7 +73,7 @@ void ScriptPlayer::Pump()
 {
     if (finished_ || program_.game.App().Ended())
         return;
-    const std::int64_t now = face_.Clock().Now();
+    const std::int64_t now = program_.game.App().Now();
     if (advanceTo_ && now < *advanceTo_)
         return;
     advanceTo_.reset();
