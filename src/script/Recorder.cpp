@@ -5,6 +5,7 @@
 
 #include "game/Program.h"
 #include "script/Json.h"
+#include "script/ScriptControls.h"
 #include "script/ScriptWriter.h"
 #include "script/Snapshot.h"
 #include "toolkit/Application.h"
@@ -35,8 +36,8 @@ void Recorder::InputTaken(const tk::Input& input)
     if (!line)
         return;
     CatchUp();
-    const bool ends = mainWindow && (input.kind == tk::Input::Kind::Close ||
-                                     (input.kind == tk::Input::Kind::Button && input.name == "CmdExit"));
+    const ScriptButton* button = input.kind == tk::Input::Kind::Button ? FindScriptButton(input.name) : nullptr;
+    const bool ends = mainWindow && (input.kind == tk::Input::Kind::Close || (button && button->endsProgram));
     if (ends)
         Checkpoint();
     Write(*line);
