@@ -70,7 +70,7 @@ int RunGame(int argc, char* argv[], Session session, const std::function<void(Pr
     QApplication::setApplicationName(QString::fromStdString(app.Title()));
     std::unique_ptr<replay::Recorder> recorder;
     if (session.record) {
-        recorder = std::make_unique<replay::Recorder>(*session.record, program, [&face] { return face.Clock().Now(); });
+        recorder = std::make_unique<replay::Recorder>(*session.record, program);
         app.Observe(recorder.get());
         recorder->OnFailure([&face, &program, &session, &recorder] {
             TellRecordingStopped(face, program, session.recordName, recorder->Failure());

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "script/ScriptInput.h"
 #include "script/ScriptReader.h"
 #include "toolkit/Input.h"
 
@@ -20,7 +21,8 @@ class QtFace;
 // time: its `advance` lines let the clock run, its inputs reach the game
 // and its modal windows (through their real buttons and text box), and the
 // player's own input is kept out, all but the game window's close box. At
-// the end of the script the game is the player's, at real speed.
+// the end of the script the game is the player's, at real speed. The script
+// is read as it plays, a line at a time.
 class ScriptPlayer {
 public:
     // `speed`: times real time, nothing for as fast as the machine can while
@@ -48,10 +50,21 @@ private:
     // Runs the script on to its next stop: the end of an `advance`, or one
     // input delivered.
     void Pump();
-    void Deliver(const replay::Command& command);
-    void Type(const std::string& text);
-    void PressButton(const std::string& name);
     void Finish();
+
+    // The script's input through the real window's widgets.
+    class RealWindowInput : public replay::ScriptInput {
+    public:
+        RealWindowInput(Program& program, tk::qt::QtFace& face) : ScriptInput(program), face_(face) {}
+
+    protected:
+        bool Press(tk::CommandButton& button) override;
+        bool Type(tk::TextBox& textBox, const std::string& text) override;
+        bool Resize(tk::Form& game, tk::Single width, tk::Single height) override;
+
+    private:
+        tk::qt::QtFace& face_;
+    };
 
     std::unique_ptr<std::istream> script_;
     replay::ScriptReader reader_;
@@ -60,6 +73,7 @@ private:
     std::string failure_;
     Program& program_;
     tk::qt::QtFace& face_;
+    RealWindowInput input_;
     std::optional<std::int64_t> advanceTo_;
     // An input of the script is on its way to the game: the first the gate
     // sees is let through.
