@@ -274,7 +274,7 @@ TEST_F(FormWindowTest, AModalWindowRunsANestedLoopUntilItsOkButtonUnloadsIt)
     QTimer rescue;
     rescue.setSingleShot(true);
     QObject::connect(&rescue, &QTimer::timeout, [&] { app.Unload(dialog); });
-    rescue.start(5000);
+    rescue.start(RescueMs);
 
     EXPECT_TRUE(app.PressButton(open));
     EXPECT_TRUE(ranInside);
