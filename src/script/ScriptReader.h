@@ -20,12 +20,6 @@ inline constexpr std::uint64_t MaxSize = 2147483647;          // resize W H, fra
 // ends can take.
 inline constexpr std::size_t MaxLineBytes = 8192;
 
-// The frame of the game window at a script's start when its first command
-// gives no other: a 4-pixel border each side, a 23-pixel title bar and a
-// 20-pixel menu bar.
-inline constexpr std::uint32_t StartFrameWidth = 120;
-inline constexpr std::uint32_t StartFrameHeight = 765;
-
 // A recording's first line, which says that the script is one: a recording
 // is whole only when its last line is RecordingEnd, so one cut short (a full
 // disk, a killed game) is refused rather than read as a shorter game.

@@ -14,6 +14,7 @@
 #include "game/Program.h"
 #include "toolkit/Application.h"
 #include "toolkit/CommandButton.h"
+#include "toolkit/Design.h"
 #include "toolkit/TextBox.h"
 
 namespace {
@@ -41,7 +42,7 @@ ScriptPlayer::ScriptPlayer(std::unique_ptr<std::istream> script, std::optional<d
         face_.StartFrame(Twips(ahead_->width), Twips(ahead_->height));
         ahead_.reset();
     } else {
-        face_.StartFrame(Twips(replay::StartFrameWidth), Twips(replay::StartFrameHeight));
+        face_.StartFrame(tk::StandardFrameWidth, tk::StandardFrameHeight);
     }
     program_.game.App().Gate([this](const tk::Input& input) { return Admits(input); });
     face_.Pacing().SetSpeed(speed);
