@@ -140,7 +140,8 @@ void ScriptPlayer::Deliver(const Command& command)
     delivering_ = false;
 }
 
-// The real text box takes the text as typed, its limit cutting it.
+// The real text box takes the text as if pasted; the box keeps what its rule
+// lets stay.
 void ScriptPlayer::Type(const std::string& text)
 {
     tk::Application& app = program_.game.App();

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <memory>
@@ -369,6 +370,108 @@ TEST_F(RecordTest, EveryReplayScenarioPlayedInTheWindowEndsWhereKavrelReplayEnds
         if (QFile::exists(expectedTable)) {
             EXPECT_EQ(ReadFile(QDir(gameFolder).filePath("score.dat")), ReadFile(expectedTable)) << "the table";
         }
+    }
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// Puts `text` on the desktop's clipboard, served by xclip while it lives.
+class Clipboard {
+public:
+    Clipboard(const Desktop& desktop, const QByteArray& text)
+    {
+        xclip_.setProcessEnvironment(desktop.Environment());
+        xclip_.start("xclip", {"-quiet", "-selection", "clipboard"});
+        xclip_.waitForStarted(5000);
+        xclip_.write(text);
+        xclip_.closeWriteChannel();
+        // xclip says so on its standard error once it owns the clipboard.
+        while (xclip_.state() == QProcess::Running && !xclip_.readAllStandardError().contains("Waiting"))
+            xclip_.waitForReadyRead(1000);
+    }
+    ~Clipboard() { Stop(xclip_, 1000); }
+    Clipboard(const Clipboard&) = delete;
+    Clipboard& operator=(const Clipboard&) = delete;
+
+private:
+    QProcess xclip_;
+};
+
+// Names pasted into the real name window: a one-line box keeps what stands
+// before the first line break and no other control character, then ten
+// characters (code points). The recording's `type` line holds exactly the
+// box's text, so pasted lines cannot become commands, and the recording
+// replays to the real game's snapshot and table.
+TEST_F(RecordTest, ANamePastedIntoTheRealWindowIsRecordedAsTheBoxHoldsIt)
+{
+    if (QStandardPaths::findExecutable("xclip").isEmpty())
+        GTEST_SKIP() << "no xclip";
+    struct Case {
+        const char* what;
+        QByteArray pasted;
+        QString line;
+    };
+    const QByteArray smile = "\xF0\x9F\x98\x80";
+    const Case cases[] = {
+        {"lines that read as commands", "Ann\nclose\nX", "type Ann"},
+        {"a CR at the end, tabs and other controls",
+         "B\to\x01"
+         "b\x7f\r",
+         "type Bob"},
+        {"eleven characters outside 16 bits", smile.repeated(11), QString::fromUtf8("type " + smile.repeated(10))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir scratch;
+        const QString scriptPath = scratch.filePath("stages.txt");
+        WriteFile(scriptPath, WholeGameUpToSave());
+        const QString recordingPath = scratch.filePath("game.txt");
+        Game::Options options;
+        options.args = {"--play", scriptPath, "--speed", "max", "--record", recordingPath};
+        options.ownFolderWith = QStringList{"score.dat"};
+        Game game(options);
+        const QByteArray startTable = ReadFile(QDir(game.Folder()).filePath("score.dat"));
+
+        QImage client;
+        ASSERT_TRUE(game.WaitFor([](const QImage& image) { return Panel(image).has_value(); }, client, 60000))
+            << "the script did not reach the final panel";
+        QElapsedTimer clock;
+        clock.start();
+        while (RecordedSnapshots(ReadFile(recordingPath)).isEmpty() && clock.elapsed() < 5000)
+            QThread::msleep(20);
+        game.ClickAt(game.ToScreen(Panel(client)->topLeft() + QPoint(16 + 40, 144 + 12)));
+        const std::optional<XWindow> nameWindow = game.WaitForOtherWindow();
+        ASSERT_TRUE(nameWindow) << "no name window after Save";
+        {
+            Clipboard clipboard(game.Desk(), c.pasted);
+            game.Key("ctrl+v");
+            game.Key("Tab");
+            game.Key("Return");
+            clock.restart();
+            while (game.OtherWindows() == std::vector<XWindow>{*nameWindow} || game.OtherWindows().empty()) {
+                ASSERT_LT(clock.elapsed(), 10000) << "no high-score window";
+                QThread::msleep(20);
+            }
+        }
+        game.Key("Return");
+        ASSERT_TRUE(WaitUntilNoOtherWindow(game)) << "the high-score window stayed";
+        game.Activate();
+        game.ClickCloseBox();
+        ASSERT_EQ(game.WaitForExit(10000), 0) << game.ErrorOutput().toStdString();
+
+        const QByteArray recording = ReadFile(recordingPath);
+        QStringList typed;
+        for (const QString& line : Lines(recording)) {
+            if (line.startsWith("type"))
+                typed << line;
+        }
+        EXPECT_EQ(typed, QStringList{c.line}) << recording.toStdString();
+        EXPECT_EQ(Count(recording, "close"), 1) << "a pasted line became a command";
+        ExpectReplaysExactly(recording, startTable, ReadFile(QDir(game.Folder()).filePath("score.dat")), 2);
     }
 }
 
