@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <chrono>
 #include <limits>
 
@@ -125,12 +126,16 @@ void ScriptPlayer::Deliver(const Command& command)
             app.Close(*active);
         break;
     case Verb::Resize:
-        // The real window takes the size too, as far as its window manager
-        // lets it; the game keeps the script's.
+        // The real window is asked for the size too, as far as its screens
+        // reach (the window system would only cut it, after a picture of
+        // the whole size was made for it); the game keeps the script's.
         if (app.Resize(game, Twips(command.width), Twips(command.height))) {
-            if (tk::qt::FormWindow* window = face_.Window(game))
-                window->resize(window->size() - window->Canvas().size() +
-                               QSize(tk::qt::ToPixels(Twips(command.width)), tk::qt::ToPixels(Twips(command.height))));
+            if (tk::qt::FormWindow* window = face_.Window(game)) {
+                const QSize asked = window->size() - window->Canvas().size() +
+                                    QSize(tk::qt::ToPixels(Twips(command.width)),
+                                          tk::qt::ToPixels(Twips(command.height)));
+                window->resize(asked.boundedTo(window->screen()->virtualSize()));
+            }
         }
         break;
     case Verb::Frame: app.Reframe(game, Twips(command.width), Twips(command.height)); break;
