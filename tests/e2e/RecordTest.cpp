@@ -134,6 +134,35 @@ QByteArray WholeGameUpToSave()
     return script;
 }
 
+// The game playing the whole-game scenario up to its Save at full speed,
+// recorded into `recordingPath`, from a folder of its own.
+Game::Options PlayUpToSave(const QTemporaryDir& scratch, const QString& recordingPath)
+{
+    const QString scriptPath = scratch.filePath("stages.txt");
+    WriteFile(scriptPath, WholeGameUpToSave());
+    Game::Options options;
+    options.args = {"--play", scriptPath, "--speed", "max", "--record", recordingPath};
+    options.ownFolderWith = QStringList{"score.dat"};
+    return options;
+}
+
+// Presses Save on the final panel the script reaches, once the recording
+// holds the script's end: the name window that opens.
+std::optional<XWindow> SaveOnTheFinalPanel(Game& game, const QString& recordingPath)
+{
+    QImage client;
+    if (!game.WaitFor([](const QImage& image) { return Panel(image).has_value(); }, client, 60000)) {
+        ADD_FAILURE() << "the script did not reach the final panel";
+        return std::nullopt;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (RecordedSnapshots(ReadFile(recordingPath)).isEmpty() && clock.elapsed() < 5000)
+        QThread::msleep(20);
+    game.ClickAt(game.ToScreen(Panel(client)->topLeft() + QPoint(16 + 40, 144 + 12)));
+    return game.WaitForOtherWindow();
+}
+
 bool WaitUntilNoOtherWindow(Game& game, int timeoutMs = 10000)
 {
     QElapsedTimer clock;
@@ -229,24 +258,10 @@ TEST_F(RecordTest, AWholeGameSavedByThePlayerUnderLoadReplaysWithTheSameTable)
 {
     CpuHog hog;
     QTemporaryDir scratch;
-    const QString scriptPath = scratch.filePath("stages.txt");
-    WriteFile(scriptPath, WholeGameUpToSave());
     const QString recordingPath = scratch.filePath("game.txt");
-    Game::Options options;
-    options.args = {"--play", scriptPath, "--speed", "max", "--record", recordingPath};
-    options.ownFolderWith = QStringList{"score.dat"};
-    Game game(options);
+    Game game(PlayUpToSave(scratch, recordingPath));
     const QByteArray startTable = ReadFile(QDir(game.Folder()).filePath("score.dat"));
-
-    QImage client;
-    ASSERT_TRUE(game.WaitFor([](const QImage& image) { return Panel(image).has_value(); }, client, 30000))
-        << "the script did not reach the final panel";
-    QElapsedTimer clock;
-    clock.start();
-    while (RecordedSnapshots(ReadFile(recordingPath)).isEmpty() && clock.elapsed() < 5000)
-        QThread::msleep(20);
-    game.ClickAt(game.ToScreen(Panel(client)->topLeft() + QPoint(16 + 40, 144 + 12)));
-    ASSERT_TRUE(game.WaitForOtherWindow()) << "no name window after Save";
+    ASSERT_TRUE(SaveOnTheFinalPanel(game, recordingPath)) << "no name window after Save";
     game.Type("Recorder");
     game.Key("Tab");
     game.Key("Return");
@@ -427,31 +442,18 @@ TEST_F(RecordTest, ANamePastedIntoTheRealWindowIsRecordedAsTheBoxHoldsIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir scratch;
-        const QString scriptPath = scratch.filePath("stages.txt");
-        WriteFile(scriptPath, WholeGameUpToSave());
         const QString recordingPath = scratch.filePath("game.txt");
-        Game::Options options;
-        options.args = {"--play", scriptPath, "--speed", "max", "--record", recordingPath};
-        options.ownFolderWith = QStringList{"score.dat"};
-        Game game(options);
+        Game game(PlayUpToSave(scratch, recordingPath));
         const QByteArray startTable = ReadFile(QDir(game.Folder()).filePath("score.dat"));
-
-        QImage client;
-        ASSERT_TRUE(game.WaitFor([](const QImage& image) { return Panel(image).has_value(); }, client, 60000))
-            << "the script did not reach the final panel";
-        QElapsedTimer clock;
-        clock.start();
-        while (RecordedSnapshots(ReadFile(recordingPath)).isEmpty() && clock.elapsed() < 5000)
-            QThread::msleep(20);
-        game.ClickAt(game.ToScreen(Panel(client)->topLeft() + QPoint(16 + 40, 144 + 12)));
-        const std::optional<XWindow> nameWindow = game.WaitForOtherWindow();
+        const std::optional<XWindow> nameWindow = SaveOnTheFinalPanel(game, recordingPath);
         ASSERT_TRUE(nameWindow) << "no name window after Save";
         {
             Clipboard clipboard(game.Desk(), c.pasted);
             game.Key("ctrl+v");
             game.Key("Tab");
             game.Key("Return");
-            clock.restart();
+            QElapsedTimer clock;
+            clock.start();
             while (game.OtherWindows() == std::vector<XWindow>{*nameWindow} || game.OtherWindows().empty()) {
                 ASSERT_LT(clock.elapsed(), 10000) << "no high-score window";
                 QThread::msleep(20);
