@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "Fixture.h"
-#include "replay/ScriptReader.h"
+#include "script/ScriptReader.h"
 
 namespace e2e {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "Fixture.h"
 #include "Hearing.h"
-#include "toolkit/sound/WaveFile.h"
+#include "frontends/qt/sound/WaveFile.h"
 
 namespace e2e {
 namespace {
