@@ -172,6 +172,16 @@ bool WaitUntilNoOtherWindow(Game& game, int timeoutMs = 10000)
     return game.OtherWindows().empty();
 }
 
+// OK in the high-score window, then the game's close box: the game ends.
+void CloseTableAndGame(Game& game)
+{
+    game.Key("Return");
+    ASSERT_TRUE(WaitUntilNoOtherWindow(game)) << "the high-score window stayed";
+    game.Activate();
+    game.ClickCloseBox();
+    ASSERT_EQ(game.WaitForExit(10000), 0) << game.ErrorOutput().toStdString();
+}
+
 // The replay of a recording prints exactly the snapshots the real game
 // wrote, and leaves the score file the real game left.
 void ExpectReplaysExactly(const QByteArray& recording, const QByteArray& startTable, const QByteArray& endTable,
@@ -267,11 +277,8 @@ TEST_F(RecordTest, AWholeGameSavedByThePlayerUnderLoadReplaysWithTheSameTable)
     game.Key("Return");
     QThread::msleep(500);
     ASSERT_TRUE(game.WaitForOtherWindow()) << "no high-score window";
-    game.Key("Return");
-    ASSERT_TRUE(WaitUntilNoOtherWindow(game)) << "the high-score window stayed";
-    game.Activate();
-    game.ClickCloseBox();
-    ASSERT_EQ(game.WaitForExit(10000), 0) << game.ErrorOutput().toStdString();
+    CloseTableAndGame(game);
+    ASSERT_FALSE(HasFatalFailure());
 
     const QByteArray recording = ReadFile(recordingPath);
     const QByteArray endTable = ReadFile(QDir(game.Folder()).filePath("score.dat"));
@@ -459,11 +466,8 @@ TEST_F(RecordTest, ANamePastedIntoTheRealWindowIsRecordedAsTheBoxHoldsIt)
                 QThread::msleep(20);
             }
         }
-        game.Key("Return");
-        ASSERT_TRUE(WaitUntilNoOtherWindow(game)) << "the high-score window stayed";
-        game.Activate();
-        game.ClickCloseBox();
-        ASSERT_EQ(game.WaitForExit(10000), 0) << game.ErrorOutput().toStdString();
+        CloseTableAndGame(game);
+        ASSERT_FALSE(HasFatalFailure());
 
         const QByteArray recording = ReadFile(recordingPath);
         QStringList typed;
