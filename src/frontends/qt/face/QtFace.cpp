@@ -19,13 +19,6 @@
 namespace tk::qt {
 
 QtFace::QtFace()
-    : clock_(
-          [this](Timer& timer) {
-              NoteTimerTick(timer.Name());
-              app_->TimerTick(timer);
-          },
-          [this] { return !app_ || app_->Ended(); }),
-      pacer_(clock_)
 {
     pacer_.PaintNow = [this] {
         for (auto& [form, window] : windows_) {
@@ -33,6 +26,14 @@ QtFace::QtFace()
                 window->Canvas().repaint();
         }
     };
+}
+
+void QtFace::Attach(Application& app)
+{
+    app_ = &app;
+    pacer_.Attach(app);
+    if (lcTiming().isDebugEnabled())
+        app.TraceTimerTicks([](const Timer& timer) { LogTimerTick(timer.Name()); });
 }
 
 void QtFace::StartFrame(Single width, Single height)
@@ -43,6 +44,12 @@ void QtFace::StartFrame(Single width, Single height)
 void QtFace::AcknowledgeMessageBoxes(std::optional<std::chrono::milliseconds> time)
 {
     acknowledgeAfter_ = time;
+}
+
+bool QtFace::KeyInput(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    FormWindow* window = app_ && app_->ActiveForm() ? Window(*app_->ActiveForm()) : nullptr;
+    return window && window->KeyInput(qtKey, modifiers, text);
 }
 
 void QtFace::DeliverWindowGeometry()
@@ -91,7 +98,6 @@ void QtFace::FormShown(Form& form)
 
 void QtFace::FormUnloaded(Form& form)
 {
-    clock_.Forget(form);
     pacer_.Reschedule();
     if (FormWindow* window = Window(form)) {
         windows_.erase(&form);
@@ -194,22 +200,17 @@ void QtFace::Pause(std::chrono::milliseconds time)
 
 void QtFace::Sync(Form& form, const std::vector<ControlChange>& changes)
 {
-    bool timers = false;
-    for (const ControlChange& change : changes) {
-        if (Has(change.what, Change::Timer)) {
-            clock_.Update(static_cast<Timer&>(*change.control));
-            timers = true;
-        }
-    }
-    if (timers)
-        pacer_.Reschedule();
     if (FormWindow* window = Window(form))
         window->Sync(changes);
 }
 
+void QtFace::NextDueChanged()
+{
+    pacer_.Reschedule();
+}
+
 void QtFace::ProgramEnded()
 {
-    clock_.StopAll();
     pacer_.Stop();
     for (auto& [form, window] : windows_)
         Discard(*window);
