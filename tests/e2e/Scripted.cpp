@@ -85,7 +85,7 @@ QByteArray WholeGameUpTo(const QString& stop)
     return script;
 }
 
-void SaveAtTheFinalPanel(Game& game, const QString& name)
+void SaveAtTheFinalPanel(Game& game, const std::function<void(Game&)>& enterName)
 {
     QImage client;
     ASSERT_TRUE(game.WaitFor([](const QImage& image) { return scene::Panel(image).has_value(); }, client))
@@ -94,7 +94,7 @@ void SaveAtTheFinalPanel(Game& game, const QString& name)
     const auto nameWindow = game.WaitForWindowTitled("       Enter Your Name");
     ASSERT_TRUE(nameWindow) << "no name window after Save";
     ASSERT_TRUE(game.WaitForKeyboard(*nameWindow)) << "the name window never got the keyboard";
-    game.Type(name);
+    enterName(game);
     game.Key("alt+o");
     const auto scoresWindow = game.WaitForWindowTitled("               High Scores");
     ASSERT_TRUE(scoresWindow) << "no high-score window after the name's OK";
@@ -105,10 +105,15 @@ void SaveAtTheFinalPanel(Game& game, const QString& name)
 
 void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const QString& name)
 {
+    SaveAtTheFinalPanelAndQuit(game, recording, [&name](Game& player) { player.Type(name); });
+}
+
+void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const std::function<void(Game&)>& enterName)
+{
     // The recording takes the game's snapshot where the script ends.
     ASSERT_TRUE(WaitForRecorded(recording, "#=", 1, WholeGamePatience))
         << "the script did not reach its end: " << game.ErrorOutput().toStdString();
-    ASSERT_NO_FATAL_FAILURE(SaveAtTheFinalPanel(game, name));
+    ASSERT_NO_FATAL_FAILURE(SaveAtTheFinalPanel(game, enterName));
     game.Activate();
     game.ClickCloseBox();
     ASSERT_EQ(game.WaitForExit(Patience), 0) << game.ErrorOutput().toStdString();

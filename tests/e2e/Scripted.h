@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "Game.h"
 
@@ -40,14 +41,17 @@ Replayed Replay(const QByteArray& script, const QString& appDir);
 // the final panel.
 QByteArray WholeGameUpTo(const QString& stop);
 
-// Save at the final panel, by real input: Save, `name` typed, OK in the
-// name window and in the table. Fails the test where a step does not
+// Save at the final panel, by real input: Save, the name given by
+// `enterName` in the name window, OK in it and in the table. Fails the test where a step does not
 // follow.
-void SaveAtTheFinalPanel(Game& game, const QString& name);
+void SaveAtTheFinalPanel(Game& game, const std::function<void(Game&)>& enterName);
 // The part a person plays once a script run with --record hands the game
 // over at the final panel: Save, `name` typed, OK in the name window and in
 // the table, then the close box, all by real input; the game must end with
 // status 0. Fails the test where a step does not follow.
 void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const QString& name);
+// The same with the name given by `enterName` (a paste, say) in the name
+// window that has the keyboard.
+void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const std::function<void(Game&)>& enterName);
 
 }  // namespace e2e
