@@ -161,13 +161,8 @@ TEST_F(AimedHitTest, AimedShotsHitTargetsAndElevenHitsBringTheStagePanel)
     ASSERT_TRUE(panel) << "no stage panel after " << gunner.Shots() << " aimed shots in " << clock.elapsed() / 1000
                        << " s";
     ExpectPanelCentred(game, client, "the stage panel after real play");
-    const QRect targetsBand(0, TargetTopLimit, client.width(), panel->top() - TargetTopLimit);
-    EXPECT_EQ(Count(client, targetsBand, NotBlack), 0) << "pixels of targets above the stage panel";
-
     // Five seconds later the targets are back, each where it was hit.
-    ASSERT_TRUE(game.WaitFor([](const QImage& image) { return !Panel(image); }, client, Patience))
-        << "the stage panel stays";
-    EXPECT_GE(Count(client, targetsBand, NotBlack), 500) << "pixels of targets back for stage 2";
+    ExpectTargetsAwayThenBack(game, client, *panel);
 }
 
 }  // namespace

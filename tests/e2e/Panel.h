@@ -35,4 +35,15 @@ inline void ExpectPanelCentred(Game& game, const QImage& client, const std::stri
                                           << client.size() << "), seen at " << *panel;
 }
 
+// Between stages no target shows above the panel; when the panel goes, five
+// seconds later, the targets are back for the next stage.
+inline void ExpectTargetsAwayThenBack(Game& game, QImage& client, const QRect& panel)
+{
+    const QRect targetsBand(0, scene::TargetTopLimit, client.width(), panel.top() - scene::TargetTopLimit);
+    EXPECT_EQ(scene::Count(client, targetsBand, scene::NotBlack), 0) << "pixels of targets above the stage panel";
+    ASSERT_TRUE(game.WaitFor([](const QImage& image) { return !scene::Panel(image); }, client, Patience))
+        << "the stage panel stays";
+    EXPECT_GE(scene::Count(client, targetsBand, scene::NotBlack), 500) << "pixels of targets back for stage 2";
+}
+
 }  // namespace e2e

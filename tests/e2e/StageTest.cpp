@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "Fixture.h"
+#include "Panel.h"
 #include "Scripted.h"
 
 namespace e2e {
@@ -34,12 +35,7 @@ TEST_F(StageTest, ElevenHitsBringTheStagePanelAndFiveSecondsLaterTheNextStage)
     SaveScreenshot(game.Outer(), "stage-panel.png");
     const auto panel = Panel(client);
     EXPECT_EQ(panel->size(), QSize(PanelWidth, PanelHeight)) << "the stage panel's size";
-    const QRect targetsBand(0, TargetTopLimit, client.width(), panel->top() - TargetTopLimit);
-    EXPECT_EQ(Count(client, targetsBand, NotBlack), 0) << "pixels of targets above the stage panel";
-
-    ASSERT_TRUE(game.WaitFor([](const QImage& image) { return !Panel(image); }, client, Patience))
-        << "the stage panel stays";
-    EXPECT_GE(Count(client, targetsBand, NotBlack), 500) << "pixels of targets back for stage 2";
+    ExpectTargetsAwayThenBack(game, client, *panel);
 }
 
 }  // namespace
