@@ -5,10 +5,13 @@
 #include <memory>
 
 #include "app/Display.h"
+#include "app/PlayControls.h"
+#include "app/PlayerSettings.h"
 #include "app/ScriptPlayer.h"
 #include "game/Program.h"
 #include "replay/Recorder.h"
 #include "toolkit/Application.h"
+#include "toolkit/qt/FormWindow.h"
 #include "toolkit/qt/QtFace.h"
 
 int RunGame(int argc, char* argv[], const std::function<void(Program&)>& started)
@@ -48,10 +51,13 @@ int RunGame(int argc, char* argv[], Session session, const std::function<void(Pr
         if (recorder)
             player->Finished = [&recorder] { recorder->Checkpoint(); };
     }
+    PlayerSettings settings;
+    PlayControls controls(app, face, settings);
     program.Start();
     int status = 0;
     // A run-time error may have ended the program before its loop ran.
     if (!app.Ended()) {
+        controls.Attach(*face.Window(program.game));
         if (started)
             started(program);
         if (player)

@@ -11,6 +11,7 @@
 #include "toolkit/SystemFolders.h"
 #include "toolkit/Timer.h"
 #include "toolkit/qt/Convert.h"
+#include "toolkit/qt/FirstFrame.h"
 #include "toolkit/qt/FormCanvas.h"
 #include "toolkit/qt/FormWindow.h"
 #include "toolkit/qt/MessageBoxes.h"
@@ -25,7 +26,12 @@ QtFace::QtFace()
               app_->TimerTick(timer);
           },
           [this] { return !app_ || app_->Ended(); }),
-      pacer_(clock_)
+      pacer_(clock_),
+      pads_([this]() -> const QWidget* {
+          const Form* main = app_ ? app_->MainForm() : nullptr;
+          return main ? Window(*main) : nullptr;
+      }),
+      padsWatch_(AfterFirstFrame([this] { pads_.Start(); }))
 {
     pacer_.PaintNow = [this] {
         for (auto& [form, window] : windows_) {

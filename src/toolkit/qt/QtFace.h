@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "toolkit/Face.h"
 #include "toolkit/VirtualClock.h"
 #include "toolkit/qt/Pacer.h"
+#include "toolkit/qt/PadKeys.h"
 #include "toolkit/qt/SoundPlayer.h"
 
 class QEventLoop;
@@ -41,6 +43,10 @@ public:
     // The program's time, and what moves it.
     const VirtualClock& Clock() const { return clock_; }
     Pacer& Pacing() { return pacer_; }
+    // The sound effects, to mute them.
+    SoundPlayer& Sounds() { return sounds_; }
+    // The game controllers, read from the first frame on.
+    PadKeys& Pads() { return pads_; }
     // The frame the main window is created with, in place of the one its
     // window has before the window manager frames it; given before the
     // program starts.
@@ -83,6 +89,8 @@ private:
     std::optional<std::pair<Single, Single>> startFrame_;
     std::optional<std::chrono::milliseconds> acknowledgeAfter_;
     SoundPlayer sounds_;
+    PadKeys pads_;
+    std::unique_ptr<QObject> padsWatch_;
 };
 
 }  // namespace tk::qt

@@ -1,10 +1,9 @@
 #include "toolkit/qt/SoundPlayer.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QLoggingCategory>
-#include <QMetaObject>
 #include <chrono>
+
+#include "toolkit/qt/FirstFrame.h"
 
 namespace tk::qt {
 
@@ -20,29 +19,6 @@ long long Nanoseconds(sound::SoundOutput::Clock::time_point time)
     return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
 }
 
-// Sees every event of the program until the first paint, then makes the
-// sound path ready once control is back in the event loop: after the
-// frame is painted and flushed.
-class FirstFrameWatch : public QObject {
-public:
-    explicit FirstFrameWatch(sound::SoundOutput& output) : output_(output) { qApp->installEventFilter(this); }
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !seen_) {
-            seen_ = true;
-            qApp->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                this, [this] { output_.Start(); }, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    sound::SoundOutput& output_;
-    bool seen_ = false;
-};
-
 sound::SoundOutput::Events Reports()
 {
     sound::SoundOutput::Events events;
@@ -56,16 +32,20 @@ sound::SoundOutput::Events Reports()
 
 }  // namespace
 
-SoundPlayer::SoundPlayer() : output_(Reports())
+SoundPlayer::SoundPlayer()
+    : output_(Reports()), firstFrameWatch_(AfterFirstFrame([this] {
+          if (!muted_)
+              output_.Start();
+      }))
 {
-    if (qApp)
-        firstFrameWatch_ = std::make_unique<FirstFrameWatch>(output_);
 }
 
 SoundPlayer::~SoundPlayer() = default;
 
 void SoundPlayer::Play(const std::string& path)
 {
+    if (muted_)
+        return;
     if (lcSound().isDebugEnabled())
         qCDebug(lcSound, "sound-request %s %lld", path.c_str(), Nanoseconds(sound::SoundOutput::Clock::now()));
     output_.Play(path);

@@ -22,8 +22,13 @@ public:
     // Stops the sound playing and starts this wave file from its beginning;
     // a missing or unplayable file is silence.
     void Play(const std::string& path);
+    // Muted, nothing is asked of the sound server: a game muted from its
+    // start does not even connect to it.
+    void Mute(bool muted) { muted_ = muted; }
+    bool Muted() const { return muted_; }
 
 private:
+    bool muted_ = false;
     sound::SoundOutput output_;
     std::unique_ptr<QObject> firstFrameWatch_;
 };
