@@ -16,10 +16,11 @@ constexpr std::chrono::milliseconds UsualDelay(500);
 
 gamepad::RepeatPace KeyboardRepeatPace()
 {
-    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (Display* display = x11 ? x11->display() : nullptr) {
         unsigned int delay = 0;
         unsigned int interval = 0;
-        if (XkbGetAutoRepeatRate(x11->display(), XkbUseCoreKbd, &delay, &interval) && interval > 0)
+        if (XkbGetAutoRepeatRate(display, XkbUseCoreKbd, &delay, &interval) && interval > 0)
             return {std::chrono::milliseconds(delay), std::chrono::milliseconds(interval)};
     }
     const int perSecond = std::max(1, QGuiApplication::styleHints()->keyboardAutoRepeatRate());

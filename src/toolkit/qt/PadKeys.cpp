@@ -51,6 +51,11 @@ void PadKeys::Start()
     Poll();
 }
 
+int PadKeys::Connected() const
+{
+    return pads_ ? pads_->Connected() : 0;
+}
+
 std::chrono::milliseconds PadKeys::Now() const
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_);

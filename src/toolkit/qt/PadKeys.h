@@ -39,6 +39,8 @@ public:
     // Loads SDL and starts reading the pads; without SDL the game plays on
     // without pads, which is said once on standard error.
     void Start();
+    // How many pads are being read.
+    int Connected() const;
     // The key Start stands for in the game window.
     void StartKey(PadStroke stroke) { startKey_ = std::move(stroke); }
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "gamepad/VirtualPad.h"
+#include "VirtualPad.h"
 
 namespace {
 
