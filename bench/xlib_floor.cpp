@@ -19,9 +19,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "frontends/headless/face/HeadlessFace.h"
 #include "game/Program.h"
 #include "toolkit/Application.h"
-#include "toolkit/headless/HeadlessFace.h"
 
 // After the program's headers: Xlib's macros (None, Status) would clash with
 // their names.

@@ -15,7 +15,13 @@ constexpr const char* HowToPlayText =
     "A hit earns the stage's points. A shot that reaches the top without a hit costs "
     "5 points times the stage.\r\n"
     "\r\n"
-    "Hit all eleven targets to reach the next stage; after stage 8 the game is over.";
+    "Hit all eleven targets to reach the next stage; after stage 8 the game is over.\r\n"
+    "\r\n"
+    "P pauses and resumes; the game also pauses when its window loses the focus. M turns the sound "
+    "off and on, F11 switches full screen on and off. The Control menu has all three.\r\n"
+    "\r\n"
+    "A gamepad plays too: the d-pad or the left stick steers, the south button (A or cross) fires and "
+    "presses buttons, Start pauses.";
 
 }  // namespace
 

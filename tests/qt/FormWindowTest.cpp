@@ -12,6 +12,11 @@
 #include <vector>
 
 #include "Widgets.h"
+#include "frontends/qt/face/ChildWidgets.h"
+#include "frontends/qt/face/FormCanvas.h"
+#include "frontends/qt/face/FormMenus.h"
+#include "frontends/qt/face/FormWindow.h"
+#include "frontends/qt/face/QtFace.h"
 #include "toolkit/Application.h"
 #include "toolkit/CommandButton.h"
 #include "toolkit/Design.h"
@@ -20,11 +25,6 @@
 #include "toolkit/KeyCodes.h"
 #include "toolkit/Label.h"
 #include "toolkit/UserControl.h"
-#include "toolkit/qt/ChildWidgets.h"
-#include "toolkit/qt/FormCanvas.h"
-#include "toolkit/qt/FormMenus.h"
-#include "toolkit/qt/FormWindow.h"
-#include "toolkit/qt/QtFace.h"
 
 namespace {
 

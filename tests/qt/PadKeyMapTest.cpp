@@ -1,4 +1,4 @@
-#include "toolkit/qt/PadKeyMap.h"
+#include "frontends/qt/face/PadKeyMap.h"
 
 #include <gtest/gtest.h>
 

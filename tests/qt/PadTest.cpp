@@ -19,14 +19,14 @@
 #include <sstream>
 
 #include "VirtualPad.h"
-#include "app/PlayControls.h"
-#include "app/PlayerSettings.h"
+#include "frontends/qt/app/PlayControls.h"
+#include "frontends/qt/app/PlayerSettings.h"
+#include "frontends/qt/face/FormWindow.h"
+#include "frontends/qt/face/KeyboardRepeat.h"
+#include "frontends/qt/face/QtFace.h"
 #include "game/Program.h"
-#include "replay/Recorder.h"
+#include "script/Recorder.h"
 #include "toolkit/Application.h"
-#include "toolkit/qt/FormWindow.h"
-#include "toolkit/qt/KeyboardRepeat.h"
-#include "toolkit/qt/QtFace.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <QMainWindow>
 #include <QPushButton>
 
+#include "frontends/qt/face/Convert.h"
+#include "frontends/qt/face/FormCanvas.h"
 #include "toolkit/Control.h"
 #include "toolkit/Menu.h"
-#include "toolkit/qt/Convert.h"
-#include "toolkit/qt/FormCanvas.h"
 
 inline QPushButton* ButtonOf(const QWidget& window, const tk::Control& button)
 {

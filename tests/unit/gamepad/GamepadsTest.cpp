@@ -1,4 +1,4 @@
-#include "toolkit/gamepad/Gamepads.h"
+#include "frontends/qt/gamepad/Gamepads.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "toolkit/gamepad/KeyRepeat.h"
+#include "frontends/qt/gamepad/KeyRepeat.h"
 
 #include <gtest/gtest.h>
 

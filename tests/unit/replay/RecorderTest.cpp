@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "replay/Driver.h"
-#include "replay/Recorder.h"
-#include "replay/ScriptWriter.h"
+#include "frontends/headless/replay/Driver.h"
+#include "script/Recorder.h"
+#include "script/ScriptWriter.h"
 #include "support/TempFolder.h"
 
 using replay::Command;

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/headless/face/HeadlessFace.h"
 #include "game/Program.h"
 #include "game/Rules.h"
 #include "scores/FrmName.h"
@@ -37,7 +38,6 @@
 #include "toolkit/Application.h"
 #include "toolkit/KeyCodes.h"
 #include "toolkit/Utf8.h"
-#include "toolkit/headless/HeadlessFace.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "frontends/headless/face/HeadlessFace.h"
 #include "game/Program.h"
 #include "toolkit/Application.h"
-#include "toolkit/headless/HeadlessFace.h"
 
 // A started game on the headless face, in a fresh application folder of its
 // own, with every sound, message box and error it produces recorded.
