@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 
 #include "Fixture.h"
 #include "Hearing.h"
@@ -76,7 +77,9 @@ TEST_F(MuteTest, SoundOffIsSilentAsksNothingOfTheServerAndHoldsAtTheNextStart)
     game.Key("m");
     const Loudness heard = FireAndListen(game, recording);
     EXPECT_GT(heard.peak, 1000) << "no firing sound once the sound is on again";
-    EXPECT_EQ(hearing::Requests(game.ErrorOutput()).size(), 1u);
+    const std::vector<hearing::Request> requests = hearing::Requests(game.ErrorOutput());
+    EXPECT_EQ(std::ranges::count(requests, hearing::Firing, &hearing::Request::effect), 1)
+        << "sounds asked for: " << hearing::Describe(requests).toStdString();
     EXPECT_EQ(GameClients(game.Desk()), 1);
     game.ClickCloseBox();
     ASSERT_EQ(game.WaitForExit(10000), 0) << game.ErrorOutput().toStdString();

@@ -100,8 +100,9 @@ TEST_F(PauseTest, TheFocusLeavingPausesUntilThePlayerResumes)
     game.Key("p");
     ASSERT_TRUE(game.WaitFor([](const QImage& image) { return !ShowsPausedNotice(image); }, client, 3000));
     const QRect targets(0, TargetTopLimit, client.width(), TargetsBottom - TargetTopLimit);
-    EXPECT_TRUE(
-        game.WaitFor([&](const QImage& image) { return image.copy(targets) != client.copy(targets); }, client, 3000))
+    const QImage resumed = client.copy(targets);
+    QImage last;
+    EXPECT_TRUE(game.WaitFor([&](const QImage& image) { return image.copy(targets) != resumed; }, last, 3000))
         << "the targets stand still after P";
 }
 

@@ -9,10 +9,7 @@ constexpr const char* SoundKey = "sound/on";
 
 }  // namespace
 
-PlayerSettings::PlayerSettings()
-    : store_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "kavrel", "kavrel"))
-{
-}
+PlayerSettings::PlayerSettings() : store_(std::make_unique<QSettings>(QSettings::UserScope, "kavrel", "kavrel")) {}
 
 PlayerSettings::~PlayerSettings() = default;
 
