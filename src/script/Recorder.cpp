@@ -5,14 +5,18 @@
 
 #include "game/Program.h"
 #include "script/Json.h"
+#include "script/ScriptControls.h"
 #include "script/ScriptWriter.h"
 #include "script/Snapshot.h"
+#include "toolkit/Application.h"
 
 namespace replay {
 
-Recorder::Recorder(std::ostream& out, const Program& program, std::function<std::int64_t()> now)
-    : out_(out), program_(program), now_(std::move(now)), written_(now_())
+Recorder::Recorder(std::ostream& out, const Program& program) : out_(out), program_(program), written_(Now()) {}
+
+std::int64_t Recorder::Now() const
 {
+    return program_.game.App().Now();
 }
 
 void Recorder::WindowCreated(const tk::Form& form)
@@ -20,15 +24,20 @@ void Recorder::WindowCreated(const tk::Form& form)
     Write(FrameLine(form.FrameWidth(), form.FrameHeight()));
 }
 
+// Time let pass is written with the next line, the whole stretch up to it
+// together, as the program's time then has it: a timer's tick in the
+// stretch may have taken input at a moment within it.
 void Recorder::InputTaken(const tk::Input& input)
 {
+    if (input.kind == tk::Input::Kind::Advance)
+        return;
     const bool mainWindow = input.form == &program_.game;
     const std::optional<std::string> line = InputLine(input, mainWindow);
     if (!line)
         return;
     CatchUp();
-    const bool ends = mainWindow && (input.kind == tk::Input::Kind::Close ||
-                                     (input.kind == tk::Input::Kind::Button && input.name == "CmdExit"));
+    const ScriptButton* button = input.kind == tk::Input::Kind::Button ? FindScriptButton(input.name) : nullptr;
+    const bool ends = mainWindow && (input.kind == tk::Input::Kind::Close || (button && button->endsProgram));
     if (ends)
         Checkpoint();
     Write(*line);
@@ -46,12 +55,12 @@ void Recorder::Checkpoint()
 {
     CatchUp();
     Write("dump");
-    Write("#= " + TraceText(Snapshot(program_, now_())));
+    Write("#= " + TraceText(Snapshot(program_, Now())));
 }
 
 void Recorder::CatchUp()
 {
-    const std::int64_t now = now_();
+    const std::int64_t now = Now();
     if (now > written_)
         Write(AdvanceLines(now - written_));
     written_ = now;

@@ -1,12 +1,12 @@
 #include "script/ScriptReader.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <vector>
 
+#include "script/ScriptControls.h"
 #include "toolkit/Utf8.h"
 
 namespace replay {
@@ -74,9 +74,6 @@ float Decimal(std::string_view verb, std::string_view argName, std::string_view 
         Fail(verb, std::string(argName) + " " + std::string(word) + " is out of range");
     return value;
 }
-
-constexpr std::array<std::string_view, 4> MenuItems{"mnuMouse", "mnukey", "mnuHowToPlay", "mnuABT"};
-constexpr std::array<std::string_view, 4> Buttons{"CmdSave", "CmdReplay", "CmdExit", "Command1"};
 
 struct VerbInfo {
     std::string_view word;
@@ -159,12 +156,12 @@ std::optional<Command> ReadLine(std::string_view line)
         command.height = static_cast<std::uint32_t>(Unsigned(word, "FH", args[1], MaxSize));
         break;
     case Verb::Menu:
-        if (std::find(MenuItems.begin(), MenuItems.end(), args[0]) == MenuItems.end())
+        if (!FindScriptMenuItem(args[0]))
             Fail(word, "unknown menu item '" + std::string(args[0]) + "'");
         command.name = std::string(args[0]);
         break;
     case Verb::Button:
-        if (std::find(Buttons.begin(), Buttons.end(), args[0]) == Buttons.end())
+        if (!FindScriptButton(args[0]))
             Fail(word, "unknown button '" + std::string(args[0]) + "'");
         command.name = std::string(args[0]);
         break;

@@ -3,6 +3,7 @@
 #include "game/Program.h"
 #include "scores/FrmName.h"
 #include "scores/FrmScores.h"
+#include "script/ScriptControls.h"
 #include "toolkit/Application.h"
 
 namespace replay {
@@ -47,8 +48,9 @@ Json State(const Program& program)
     };
 }
 
-void Window(Json& json, const frmGame& game)
+void Window(Json& json, const Program& program)
 {
+    const frmGame& game = program.game;
     json["timers"] = {{"Timer1", game.Timer1.Enabled()}, {"Timer2", game.Timer2.Enabled()}};
     json["form"] = {
         {"width", game.Width()},
@@ -57,7 +59,12 @@ void Window(Json& json, const frmGame& game)
         {"scaleHeight", game.ScaleHeight()},
         {"pointer", game.MousePointer() == tk::MousePointer::Custom ? "invisible" : "default"},
     };
-    json["menu"] = {{"mnuMouse", game.mnuMouse.Checked}, {"mnukey", game.mnukey.Checked}};
+    Json menu;
+    for (const ScriptMenuItem& item : ScriptMenuItems()) {
+        if (item.checkable)
+            menu[std::string(item.name)] = GameMenuItem(program, item.name)->Checked;
+    }
+    json["menu"] = menu;
 
     Json launcher;
     Bounds(launcher, game.Launcher);
@@ -83,8 +90,12 @@ void Window(Json& json, const frmGame& game)
     json["panel"] = {{"left", game.Frame1.Left()}, {"top", game.Frame1.Top()}, {"visible", game.Frame1.Visible()}};
 
     Json buttons;
-    for (const tk::CommandButton* button : {&game.CmdSave, &game.CmdReplay, &game.CmdExit})
-        buttons[button->Name()] = {{"visible", button->Visible()}, {"enabled", button->Enabled()}};
+    for (const ScriptButton& entry : ScriptButtons()) {
+        if (entry.gameButton) {
+            const tk::CommandButton& button = game.*entry.gameButton;
+            buttons[button.Name()] = {{"visible", button.Visible()}, {"enabled", button.Enabled()}};
+        }
+    }
     json["buttons"] = buttons;
 }
 
@@ -113,7 +124,7 @@ Json Modal(const tk::Application& app)
 Json Snapshot(const Program& program, std::int64_t now)
 {
     Json json{{"event", "dump"}, {"t", now}, {"state", State(program)}};
-    Window(json, program.game);
+    Window(json, program);
     json["modal"] = Modal(program.game.App());
     return json;
 }

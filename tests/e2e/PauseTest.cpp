@@ -9,7 +9,7 @@
 #include <QThread>
 
 #include "Fixture.h"
-#include "Recordings.h"
+#include "Scripted.h"
 
 namespace e2e {
 namespace {

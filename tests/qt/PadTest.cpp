@@ -122,7 +122,7 @@ protected:
     tk::qt::QtFace face;
     tk::Application app{face};
     Program program{app};
-    replay::Recorder recorder{script, program, [this] { return face.Clock().Now(); }};
+    replay::Recorder recorder{script, program};
     PlayerSettings settings;
     PlayControls controls{app, face, settings};
     std::optional<VirtualPad> pad;
@@ -197,18 +197,18 @@ TEST_F(PadTest, TheSouthButtonFiresAndStartPausesAndResumes)
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->text(), QString::fromUtf8("Paused — press P"));
     // Paused, the game's clock stands still and its keys wait.
-    const std::int64_t pausedAt = face.Clock().Now();
+    const std::int64_t pausedAt = app.Now();
     const float shotTop = program.game.BulletPic.Top();
     Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Qt::Key_Right);
     pad->Button(SDL_CONTROLLER_BUTTON_START, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return keys->Count(Qt::Key_P, false) == 1; }, Patience));
-    EXPECT_EQ(face.Clock().Now(), pausedAt);
+    EXPECT_EQ(app.Now(), pausedAt);
     EXPECT_EQ(program.game.BulletPic.Top(), shotTop);
 
     Tap(SDL_CONTROLLER_BUTTON_START, Qt::Key_P);
     EXPECT_FALSE(controls.Paused());
     EXPECT_FALSE(notice->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return face.Clock().Now() > pausedAt; }, Patience)) << "the clock goes on";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.Now() > pausedAt; }, Patience)) << "the clock goes on";
 
     const std::string recorded = script.str();
     EXPECT_NE(recorded.find("keypress 13\n"), std::string::npos) << recorded;
@@ -252,8 +252,8 @@ TEST_F(PadTest, TheSouthButtonAnswersAMessageBox)
 
 TEST_F(PadTest, APadPluggedInMidGameIsRead)
 {
-    const std::int64_t start = face.Clock().Now();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return face.Clock().Now() >= start + 300; }, Patience));
+    const std::int64_t start = app.Now();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.Now() >= start + 300; }, Patience));
     Plug();
     const float before = LauncherLeft();
     Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Qt::Key_Right);

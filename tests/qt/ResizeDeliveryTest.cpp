@@ -116,7 +116,7 @@ TEST_F(ResizeDeliveryTest, AWindowResizedBehindAModalOneGetsItsResizeWhenTheModa
     QTimer rescue;
     rescue.setSingleShot(true);
     QObject::connect(&rescue, &QTimer::timeout, [&] { app.Unload(dialog); });
-    rescue.start(5000);
+    rescue.start(RescueMs);
     ASSERT_TRUE(app.PressButton(open));
     ASSERT_TRUE(ranInside);
     QApplication::processEvents();

@@ -137,7 +137,7 @@ TEST_F(SaveFlowTest, EnterPressesTheFocusedOkButNotOkFromTheNameBox)
             app.Unload(*open);
         rescue.start(1000);
     });
-    rescue.start(5000);
+    rescue.start(RescueMs);
     Press(*face.Window(game), game.CmdSave);
 
     EXPECT_TRUE(rescue.isActive()) << "Enter closed the windows";

@@ -12,6 +12,11 @@
 #include "toolkit/Control.h"
 #include "toolkit/Menu.h"
 
+// How long a test's rescue timer waits before it closes a modal window left
+// open: long, as other work may hold both cores; a window closed as the
+// test means stops it, so only a failure waits this long.
+inline constexpr int RescueMs = 60000;
+
 inline QPushButton* ButtonOf(const QWidget& window, const tk::Control& button)
 {
     return window.findChild<QPushButton*>(tk::qt::ObjectName(button));

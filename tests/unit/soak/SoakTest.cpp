@@ -215,7 +215,7 @@ private:
         return UniformSingle(-height, 2 * height);
     }
 
-    void Advance(int milliseconds) { session_->face.Advance(milliseconds); }
+    void Advance(int milliseconds) { session_->app.Advance(milliseconds); }
 
     // With no score window open, the game window takes every input.
     void Taken(bool taken) { EXPECT_TRUE(taken) << "the game window refused an input"; }

@@ -18,7 +18,7 @@ protected:
     ~GameFixture() override;
 
     // Runs `count` frame steps (10 ms of virtual time each).
-    void Frames(int count) { face.Advance(10LL * count); }
+    void Frames(int count) { app.Advance(10LL * count); }
     // Hides every target but `keep` (-1 hides them all).
     void HideTargetsBut(int keep);
 

@@ -4,15 +4,12 @@
 
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
-#include "toolkit/Timer.h"
 #include "toolkit/Utf8.h"
 
 namespace tk::headless {
 
 HeadlessFace::HeadlessFace(std::string applicationFolder, std::string userDataFolder)
-    : folder_(std::move(applicationFolder)),
-      userDataFolder_(std::move(userDataFolder)),
-      clock_([this](Timer& timer) { app_->TimerTick(timer); }, [this] { return !app_ || app_->Ended(); })
+    : folder_(std::move(applicationFolder)), userDataFolder_(std::move(userDataFolder))
 {
 }
 
@@ -20,13 +17,6 @@ void HeadlessFace::StartFrame(Single width, Single height)
 {
     startFrameWidth_ = width;
     startFrameHeight_ = height;
-}
-
-void HeadlessFace::Advance(std::int64_t milliseconds)
-{
-    if (app_)
-        app_->Refresh();
-    clock_.Advance(milliseconds);
 }
 
 void HeadlessFace::FormLoaded(Form& form)
@@ -40,11 +30,6 @@ void HeadlessFace::FormLoaded(Form& form)
 void HeadlessFace::FormShown(Form& form)
 {
     app_->Resize(form, form.ScaleWidth(), form.ScaleHeight());
-}
-
-void HeadlessFace::FormUnloaded(Form& form)
-{
-    clock_.Forget(form);
 }
 
 void HeadlessFace::RunModal(Form& form)
@@ -61,14 +46,6 @@ void HeadlessFace::MessageBox(const MessageBoxRequest& request)
         OnMessageBox(request);
 }
 
-void HeadlessFace::Sync(Form&, const std::vector<ControlChange>& changes)
-{
-    for (const ControlChange& change : changes) {
-        if (Has(change.what, Change::Timer))
-            clock_.Update(static_cast<Timer&>(*change.control));
-    }
-}
-
 void HeadlessFace::PlaySound(const std::string& path)
 {
     if (OnSound)
@@ -82,7 +59,6 @@ void HeadlessFace::Pause(std::chrono::milliseconds time)
 
 void HeadlessFace::ProgramEnded()
 {
-    clock_.StopAll();
     if (OnEnded)
         OnEnded();
 }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "toolkit/Face.h"
 #include "toolkit/SystemFolders.h"
-#include "toolkit/VirtualClock.h"
 
 namespace tk {
 class Application;
@@ -19,10 +17,10 @@ namespace tk::headless {
 // input: nothing is left to close the window.
 struct ScriptEnded {};
 
-// The headless face: no display, a virtual clock in milliseconds, windows
-// with a fixed frame (the game window's may be given at its start), and
-// every message box, sound and error recorded for the caller. Message boxes
-// are acknowledged at once.
+// The headless face: no display, time let pass only by the caller
+// (Application::Advance), windows with a fixed frame (the game window's may
+// be given at its start), and every message box, sound and error recorded
+// for the caller. Message boxes are acknowledged at once.
 class HeadlessFace : public Face {
 public:
     // The frame around every window's client area: a 4-pixel border each
@@ -36,15 +34,6 @@ public:
     // The frame the main window is created with, in place of the fixed one;
     // given before the program starts.
     void StartFrame(Single width, Single height);
-
-    // The virtual clock.
-    std::int64_t Now() const { return clock_.Now(); }
-    // Moves the clock on by `milliseconds`, firing every timer that falls
-    // due on the way in time order, a fire due exactly at the new time
-    // included.
-    // What the caller changed outside any handler is taken first, at the
-    // moment it was changed.
-    void Advance(std::int64_t milliseconds);
 
     // Runs one step of the script while a modal window waits; returns false
     // when the script has ended.
@@ -61,7 +50,7 @@ public:
     std::string UserDataFolder() const override { return userDataFolder_; }
     void FormLoaded(Form& form) override;
     void FormShown(Form& form) override;
-    void FormUnloaded(Form& form) override;
+    void FormUnloaded(Form&) override {}
     void RunModal(Form& form) override;
     void MessageBox(const MessageBoxRequest& request) override;
     void PlaySound(const std::string& path) override;
@@ -69,8 +58,10 @@ public:
     // the score file) runs on the real clock, and the script does not move
     // on meanwhile.
     void Pause(std::chrono::milliseconds time) override;
-    // Schedules the timers that changed; nothing else shows.
-    void Sync(Form& form, const std::vector<ControlChange>& changes) override;
+    // Nothing shows.
+    void Sync(Form&, const std::vector<ControlChange>&) override {}
+    // Time passes only when the caller says.
+    void NextDueChanged() override {}
     void ProgramEnded() override;
     void ReportRuntimeError(const RuntimeError& error) override;
     Single TextWidth(const Font& font, const std::string& text) override;
@@ -81,7 +72,6 @@ private:
     Application* app_ = nullptr;
     Single startFrameWidth_ = FrameWidth;
     Single startFrameHeight_ = FrameHeight;
-    VirtualClock clock_;
 };
 
 }  // namespace tk::headless

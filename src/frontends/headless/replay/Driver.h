@@ -7,6 +7,7 @@
 #include "frontends/headless/face/HeadlessFace.h"
 #include "frontends/headless/replay/TraceWriter.h"
 #include "game/Program.h"
+#include "script/ScriptInput.h"
 #include "script/ScriptReader.h"
 #include "toolkit/Application.h"
 
@@ -30,7 +31,7 @@ public:
     // The running game, for a test to set its state up before the script.
     Program& Game() { return program_; }
     // The virtual clock's time.
-    std::int64_t Now() const { return face_.Now(); }
+    std::int64_t Now() const { return app_.Now(); }
 
 private:
     // Reads the script's first command and starts the game, with the frame
@@ -40,12 +41,11 @@ private:
     // Reads and runs the next command; false at the end of the script.
     bool Step();
     void Execute(const Command& command);
-    // Whether a person could deliver the command now; it has run if so.
-    bool Deliver(const Command& command);
 
     tk::headless::HeadlessFace face_;
     tk::Application app_;
     Program program_;
+    ScriptInput input_{program_};
     ScriptReader reader_;
     TraceWriter trace_;
     bool started_ = false;

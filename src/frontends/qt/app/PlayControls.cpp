@@ -14,7 +14,6 @@
 #include "frontends/qt/app/PlayerSettings.h"
 #include "frontends/qt/face/QtFace.h"
 #include "toolkit/Application.h"
-#include "toolkit/VirtualClock.h"
 
 namespace {
 
@@ -100,7 +99,7 @@ void PlayControls::Attach(QMainWindow& window)
 bool PlayControls::Playing() const
 {
     return !app_.Ended() && app_.ModalStack().empty() && !QApplication::activeModalWidget() &&
-           face_.Clock().NextDue().has_value();
+           app_.NextDue().has_value();
 }
 
 void PlayControls::Pause(bool paused)

@@ -41,7 +41,7 @@ int RunGame(int argc, char* argv[], Session session, const std::function<void(Pr
     QApplication::setApplicationName(QString::fromStdString(app.Title()));
     std::unique_ptr<replay::Recorder> recorder;
     if (session.record) {
-        recorder = std::make_unique<replay::Recorder>(*session.record, program, [&face] { return face.Clock().Now(); });
+        recorder = std::make_unique<replay::Recorder>(*session.record, program);
         app.Observe(recorder.get());
     }
     std::unique_ptr<ScriptPlayer> player;

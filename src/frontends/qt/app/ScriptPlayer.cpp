@@ -11,9 +11,9 @@
 #include "frontends/qt/face/FormWindow.h"
 #include "frontends/qt/face/QtFace.h"
 #include "game/Program.h"
-#include "scores/FrmName.h"
-#include "scores/FrmScores.h"
 #include "toolkit/Application.h"
+#include "toolkit/CommandButton.h"
+#include "toolkit/TextBox.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ tk::Single Twips(std::uint32_t value)
 
 ScriptPlayer::ScriptPlayer(std::vector<Command> script, std::optional<double> speed, Program& program,
                            tk::qt::QtFace& face)
-    : script_(std::move(script)), program_(program), face_(face)
+    : script_(std::move(script)), program_(program), face_(face), input_(program, face)
 {
     if (!script_.empty() && script_.front().verb == Verb::Frame) {
         face_.StartFrame(Twips(script_.front().width), Twips(script_.front().height));
@@ -54,7 +54,7 @@ void ScriptPlayer::Begin()
     game.App().Resize(game, game.ScaleWidth(), game.ScaleHeight());
     delivering_ = false;
     face_.Pacing().AtStop = [this] { Pump(); };
-    face_.Pacing().StopAt(face_.Clock().Now());
+    face_.Pacing().StopAt(program_.game.App().Now());
 }
 
 bool ScriptPlayer::Admits(const tk::Input& input)
@@ -73,7 +73,7 @@ void ScriptPlayer::Pump()
 {
     if (finished_ || program_.game.App().Ended())
         return;
-    const std::int64_t now = face_.Clock().Now();
+    const std::int64_t now = program_.game.App().Now();
     if (advanceTo_ && now < *advanceTo_)
         return;
     advanceTo_.reset();
@@ -94,86 +94,47 @@ void ScriptPlayer::Pump()
         // The next line comes at the same time, once this one's handler
         // has run and the window has been painted.
         face_.Pacing().StopAt(now);
-        Deliver(command);
+        delivering_ = true;
+        input_.Deliver(command);
+        delivering_ = false;
         return;
     }
     Finish();
 }
 
-void ScriptPlayer::Deliver(const Command& command)
-{
-    frmGame& game = program_.game;
-    tk::Application& app = game.App();
-    delivering_ = true;
-    switch (command.verb) {
-    case Verb::KeyDown: app.KeyDown(game, command.code); break;
-    case Verb::KeyPress: app.KeyPress(game, command.code); break;
-    case Verb::MouseMove: app.MouseMove(game, command.x, command.y); break;
-    case Verb::Click: app.Click(game); break;
-    case Verb::Menu:
-        for (tk::Menu* menu : game.Menus) {
-            for (tk::MenuItem* item : menu->Items) {
-                if (item->Name == command.name)
-                    app.ChooseMenu(game, *item);
-            }
-        }
-        break;
-    case Verb::Button: PressButton(command.name); break;
-    case Verb::Type: Type(command.text); break;
-    case Verb::Close:
-        if (tk::Form* active = app.ActiveForm())
-            app.Close(*active);
-        break;
-    case Verb::Resize:
-        // The real window takes the size too, as far as its window manager
-        // lets it; the game keeps the script's.
-        if (app.Resize(game, Twips(command.width), Twips(command.height))) {
-            if (tk::qt::FormWindow* window = face_.Window(game))
-                window->resize(window->size() - window->Canvas().size() +
-                               QSize(tk::qt::ToPixels(Twips(command.width)), tk::qt::ToPixels(Twips(command.height))));
-        }
-        break;
-    case Verb::Frame: app.Reframe(game, Twips(command.width), Twips(command.height)); break;
-    case Verb::Advance:
-    case Verb::Dump: break;
-    }
-    delivering_ = false;
-}
-
 // The real text box takes the text as typed, its limit cutting it.
-void ScriptPlayer::Type(const std::string& text)
+bool ScriptPlayer::RealWindowInput::Type(tk::TextBox& textBox, const std::string& text)
 {
-    tk::Application& app = program_.game.App();
-    auto* name = dynamic_cast<FrmName*>(app.ActiveForm());
-    tk::qt::FormWindow* window = name ? face_.Window(*name) : nullptr;
-    QLineEdit* edit = window ? window->Widgets().Edit(name->Text1) : nullptr;
+    tk::qt::FormWindow* window = textBox.OwnerForm() ? face_.Window(*textBox.OwnerForm()) : nullptr;
+    QLineEdit* edit = window ? window->Widgets().Edit(textBox) : nullptr;
     if (!edit)
-        return;
+        return false;
     edit->selectAll();
     edit->insert(tk::qt::ToQString(text));
+    return true;
 }
 
-// The real button is pressed: the game's own on the game window, OK on a
-// score window.
-void ScriptPlayer::PressButton(const std::string& name)
+// The real button is clicked.
+bool ScriptPlayer::RealWindowInput::Press(tk::CommandButton& button)
 {
-    frmGame& game = program_.game;
-    tk::Form* active = game.App().ActiveForm();
-    tk::CommandButton* button = nullptr;
-    tk::Form* owner = &game;
-    if (name == "CmdSave")
-        button = &game.CmdSave;
-    else if (name == "CmdReplay")
-        button = &game.CmdReplay;
-    else if (name == "CmdExit")
-        button = &game.CmdExit;
-    else if (auto* nameWindow = dynamic_cast<FrmName*>(active))
-        button = &nameWindow->Command1, owner = nameWindow;
-    else if (auto* scores = dynamic_cast<FrmScores*>(active))
-        button = &scores->Command1, owner = scores;
-    tk::qt::FormWindow* window = button ? face_.Window(*owner) : nullptr;
-    if (QPushButton* widget = window ? window->Widgets().Button(*button) : nullptr)
-        widget->click();
+    tk::qt::FormWindow* window = button.OwnerForm() ? face_.Window(*button.OwnerForm()) : nullptr;
+    QPushButton* widget = window ? window->Widgets().Button(button) : nullptr;
+    if (!widget)
+        return false;
+    widget->click();
+    return true;
+}
+
+// The real window takes the size too, as far as its window manager lets
+// it; the game keeps the script's.
+bool ScriptPlayer::RealWindowInput::Resize(tk::Form& game, tk::Single width, tk::Single height)
+{
+    if (!ScriptInput::Resize(game, width, height))
+        return false;
+    if (tk::qt::FormWindow* window = face_.Window(game))
+        window->resize(window->size() - window->Canvas().size() +
+                       QSize(tk::qt::ToPixels(width), tk::qt::ToPixels(height)));
+    return true;
 }
 
 void ScriptPlayer::Finish()

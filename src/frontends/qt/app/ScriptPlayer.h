@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "script/ScriptInput.h"
 #include "script/ScriptReader.h"
 #include "toolkit/Input.h"
 
@@ -40,15 +41,27 @@ private:
     // Runs the script on to its next stop: the end of an `advance`, or one
     // input delivered.
     void Pump();
-    void Deliver(const replay::Command& command);
-    void Type(const std::string& text);
-    void PressButton(const std::string& name);
     void Finish();
+
+    // The script's input through the real window's widgets.
+    class RealWindowInput : public replay::ScriptInput {
+    public:
+        RealWindowInput(Program& program, tk::qt::QtFace& face) : ScriptInput(program), face_(face) {}
+
+    protected:
+        bool Press(tk::CommandButton& button) override;
+        bool Type(tk::TextBox& textBox, const std::string& text) override;
+        bool Resize(tk::Form& game, tk::Single width, tk::Single height) override;
+
+    private:
+        tk::qt::QtFace& face_;
+    };
 
     std::vector<replay::Command> script_;
     std::size_t next_ = 0;
     Program& program_;
     tk::qt::QtFace& face_;
+    RealWindowInput input_;
     std::optional<std::int64_t> advanceTo_;
     // An input of the script is on its way to the game: the first the gate
     // sees is let through.

@@ -128,22 +128,29 @@ void FormWindow::Detach()
 }
 
 // Every key of the window passes its QWindow before Qt hands it to the
-// control with the focus.
+// control with the focus. While a popup grabs the keyboard (an open menu)
+// the keys are the popup's.
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || watched != windowHandle() || !form_ || QWidget::keyboardGrabber())
+    if (event->type() != QEvent::KeyPress || watched != windowHandle() || QWidget::keyboardGrabber())
         return QMainWindow::eventFilter(watched, event);
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    // Tab moves the focus between controls and is no key of the window's.
-    if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)
+    return KeyInput(key.key(), key.modifiers(), key.text());
+}
+
+bool FormWindow::KeyInput(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    if (!form_ || qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab)
         return false;
-    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    const bool enter = qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter;
     if (enter && widgets_->PressDefault())
         return true;
     QWidget* focus = focusWidget();
     const bool ownKey = !focus || focus == canvas_ || focus == this;
     if (ownKey || form_->KeyPreview) {
-        DeliverKey(key);
+        const KeyStrokes strokes = TranslateKey(qtKey, modifiers, text);
+        if (strokes.keyDown || strokes.keyPress)
+            app_.Keystroke(*form_, strokes.keyDown, strokes.keyPress);
         return ownKey;
     }
     // A push button that has the focus is pressed by Enter as by Space. A
@@ -153,13 +160,6 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return false;
-}
-
-void FormWindow::DeliverKey(const QKeyEvent& event)
-{
-    const KeyStrokes strokes = TranslateKey(event.key(), event.modifiers(), event.text());
-    if (form_ && (strokes.keyDown || strokes.keyPress))
-        app_.Keystroke(*form_, strokes.keyDown, strokes.keyPress);
 }
 
 // The close box asks the core; the window goes only when the core unloads

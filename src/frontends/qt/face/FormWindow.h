@@ -49,11 +49,21 @@ public:
     // loop.
     void DeliverPendingGeometry();
 
+    // The one way in for keys: a key as Qt names it, pressed on this window
+    // (from the keyboard through eventFilter, or from a device that stands
+    // for keys through QtFace::KeyInput), becomes the form's KeyDown and
+    // KeyPress in one entry point. Enter presses the default button if the
+    // window has one. With key preview the form takes every key, even with
+    // a button or text box focused, and the control then takes it too;
+    // without, the form takes only the keys no control has the focus for,
+    // and Enter presses the push button that has it. Tab is left to Qt, which
+    // moves the focus. Returns whether the key is used up, so the focused
+    // control does not take it as well.
+    bool KeyInput(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text);
+
 protected:
-    // Key preview: with it, the window's keys reach the form even when a
-    // button or a text box has the focus, and then go on to that control;
-    // without it, the form gets only the keys no control takes, and Enter
-    // presses the push button that has the focus.
+    // Hands the keys pressed on the window to KeyInput before Qt gives them
+    // to the control with the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -64,7 +74,6 @@ protected:
 private:
     // Title, icon and pointer.
     void ShowLook();
-    void DeliverKey(const QKeyEvent& event);
     // The frame around the client area: window manager's border and menu bar.
     QSize MeasuredFrame() const;
     // Centres the window on its owner again once its own frame is known.

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "toolkit/VirtualClock.h"
+#include "toolkit/Application.h"
 
 namespace tk::qt {
 
@@ -16,10 +16,17 @@ constexpr double MaxCatchUp = 20.0;
 
 }  // namespace
 
-Pacer::Pacer(VirtualClock& clock) : clock_(clock)
+Pacer::Pacer()
 {
     real_.start();
     Nest();
+}
+
+void Pacer::Attach(Application& app)
+{
+    app_ = &app;
+    Rebase();
+    Reschedule();
 }
 
 Pacer::~Pacer()
@@ -84,9 +91,11 @@ void Pacer::Stop()
 
 std::optional<std::int64_t> Pacer::NextStop() const
 {
-    std::optional<std::int64_t> next = clock_.NextDue();
+    if (!app_)
+        return std::nullopt;
+    std::optional<std::int64_t> next = app_->NextDue();
     if (stopAt_ && (!next || *stopAt_ < *next))
-        next = std::max(*stopAt_, clock_.Now());
+        next = std::max(*stopAt_, app_->Now());
     return next;
 }
 
@@ -98,7 +107,7 @@ double Pacer::RealNow() const
 void Pacer::Rebase()
 {
     realBase_ = RealNow();
-    virtualBase_ = clock_.Now();
+    virtualBase_ = app_ ? app_->Now() : 0;
 }
 
 void Pacer::Reschedule()
@@ -138,7 +147,7 @@ void Pacer::Tick()
             virtualBase_ = *next;
         }
     }
-    clock_.Advance(*next - clock_.Now());
+    app_->Advance(*next - app_->Now());
     if (AtStop)
         AtStop();
     // As fast as the machine can, every stop is painted before the next.

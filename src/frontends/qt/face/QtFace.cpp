@@ -20,14 +20,7 @@
 namespace tk::qt {
 
 QtFace::QtFace()
-    : clock_(
-          [this](Timer& timer) {
-              NoteTimerTick(timer.Name());
-              app_->TimerTick(timer);
-          },
-          [this] { return !app_ || app_->Ended(); }),
-      pacer_(clock_),
-      pads_([this]() -> const QWidget* {
+    : pads_([this]() -> const QWidget* {
           const Form* main = app_ ? app_->MainForm() : nullptr;
           return main ? Window(*main) : nullptr;
       }),
@@ -41,6 +34,14 @@ QtFace::QtFace()
     };
 }
 
+void QtFace::Attach(Application& app)
+{
+    app_ = &app;
+    pacer_.Attach(app);
+    if (lcTiming().isDebugEnabled())
+        app.TraceTimerTicks([](const Timer& timer) { LogTimerTick(timer.Name()); });
+}
+
 void QtFace::StartFrame(Single width, Single height)
 {
     startFrame_ = {width, height};
@@ -49,6 +50,12 @@ void QtFace::StartFrame(Single width, Single height)
 void QtFace::AcknowledgeMessageBoxes(std::optional<std::chrono::milliseconds> time)
 {
     acknowledgeAfter_ = time;
+}
+
+bool QtFace::KeyInput(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    FormWindow* window = app_ && app_->ActiveForm() ? Window(*app_->ActiveForm()) : nullptr;
+    return window && window->KeyInput(qtKey, modifiers, text);
 }
 
 void QtFace::DeliverWindowGeometry()
@@ -97,7 +104,6 @@ void QtFace::FormShown(Form& form)
 
 void QtFace::FormUnloaded(Form& form)
 {
-    clock_.Forget(form);
     pacer_.Reschedule();
     if (FormWindow* window = Window(form)) {
         windows_.erase(&form);
@@ -200,22 +206,17 @@ void QtFace::Pause(std::chrono::milliseconds time)
 
 void QtFace::Sync(Form& form, const std::vector<ControlChange>& changes)
 {
-    bool timers = false;
-    for (const ControlChange& change : changes) {
-        if (Has(change.what, Change::Timer)) {
-            clock_.Update(static_cast<Timer&>(*change.control));
-            timers = true;
-        }
-    }
-    if (timers)
-        pacer_.Reschedule();
     if (FormWindow* window = Window(form))
         window->Sync(changes);
 }
 
+void QtFace::NextDueChanged()
+{
+    pacer_.Reschedule();
+}
+
 void QtFace::ProgramEnded()
 {
-    clock_.StopAll();
     pacer_.Stop();
     for (auto& [form, window] : windows_)
         Discard(*window);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <Qt>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -11,7 +13,6 @@
 #include "frontends/qt/face/PadKeys.h"
 #include "frontends/qt/face/SoundPlayer.h"
 #include "toolkit/Face.h"
-#include "toolkit/VirtualClock.h"
 
 class QEventLoop;
 class QWidget;
@@ -24,10 +25,10 @@ namespace tk::qt {
 
 class FormWindow;
 
-// The Qt face: a real window for every loaded Form, the window timers on
-// the virtual clock paced by real time, Qt message boxes and sound effects.
-// Input reaches the program only through the Application's entry points, at
-// the clock's time. Needs a QApplication.
+// The Qt face: a real window for every loaded Form, the program's time let
+// pass in step with real time, Qt message boxes and sound effects. Input
+// reaches the program only through the Application's entry points, at the
+// program's time. Needs a QApplication.
 class QtFace : public Face {
 public:
     QtFace();
@@ -35,13 +36,12 @@ public:
     QtFace(const QtFace&) = delete;
     QtFace& operator=(const QtFace&) = delete;
 
-    void Attach(Application& app) { app_ = &app; }
+    void Attach(Application& app);
 
     // The window of a loaded Form, or null.
     FormWindow* Window(const Form& form) const;
 
-    // The program's time, and what moves it.
-    const VirtualClock& Clock() const { return clock_; }
+    // What lets the program's time pass.
     Pacer& Pacing() { return pacer_; }
     // The sound effects, to mute them.
     SoundPlayer& Sounds() { return sounds_; }
@@ -54,6 +54,10 @@ public:
     // Message boxes close themselves with their OK button after `time`, as
     // a script plays them; nothing for the player to close them.
     void AcknowledgeMessageBoxes(std::optional<std::chrono::milliseconds> time);
+    // A key from a device that stands for keys, pressed on the window that
+    // takes input: FormWindow::KeyInput, the one way in for keys. Returns
+    // whether the key was used up.
+    bool KeyInput(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text = {});
     // Each window delivers the size and frame its window manager gave it, if
     // the program does not have them yet (as when a script set others).
     void DeliverWindowGeometry();
@@ -69,6 +73,7 @@ public:
     void PlaySound(const std::string& path) override;
     void Pause(std::chrono::milliseconds time) override;
     void Sync(Form& form, const std::vector<ControlChange>& changes) override;
+    void NextDueChanged() override;
     void ProgramEnded() override;
     void ReportRuntimeError(const RuntimeError& error) override;
     Single TextWidth(const Font& font, const std::string& text) override;
@@ -84,7 +89,6 @@ private:
     Application* app_ = nullptr;
     std::map<const Form*, FormWindow*> windows_;
     std::vector<std::pair<const Form*, QEventLoop*>> modalLoops_;
-    VirtualClock clock_;
     Pacer pacer_;
     std::optional<std::pair<Single, Single>> startFrame_;
     std::optional<std::chrono::milliseconds> acknowledgeAfter_;
