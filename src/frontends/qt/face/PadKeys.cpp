@@ -51,6 +51,14 @@ void PadKeys::Start()
     Poll();
 }
 
+void PadKeys::FramePainted()
+{
+    if (framePainted_)
+        return;
+    framePainted_ = true;
+    QTimer::singleShot(0, this, [this] { Start(); });
+}
+
 int PadKeys::Connected() const
 {
     return pads_ ? pads_->Connected() : 0;

@@ -39,6 +39,10 @@ public:
     // Loads SDL and starts reading the pads; without SDL the game plays on
     // without pads, which is said once on standard error.
     void Start();
+    // A window has painted a frame: the first time, the pads are looked for
+    // once control is back in the event loop, so SDL costs the start
+    // nothing.
+    void FramePainted();
     // How many pads are being read.
     int Connected() const;
     // The key Start stands for in the game window.
@@ -57,6 +61,7 @@ private:
     gamepad::KeyRepeat repeat_;
     PadStroke startKey_{Qt::Key_unknown, {}};
     QTimer poll_;
+    bool framePainted_ = false;
     Clock::time_point start_ = Clock::now();
     // What each pad key pressed, and where, for its release.
     struct Held {

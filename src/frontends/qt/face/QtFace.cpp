@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "frontends/qt/face/Convert.h"
-#include "frontends/qt/face/FirstFrame.h"
 #include "frontends/qt/face/FormCanvas.h"
 #include "frontends/qt/face/FormWindow.h"
 #include "frontends/qt/face/MessageBoxes.h"
@@ -23,8 +22,7 @@ QtFace::QtFace()
     : pads_([this]() -> const QWidget* {
           const Form* main = app_ ? app_->MainForm() : nullptr;
           return main ? Window(*main) : nullptr;
-      }),
-      padsWatch_(AfterFirstFrame([this] { pads_.Start(); }))
+      })
 {
     pacer_.PaintNow = [this] {
         for (auto& [form, window] : windows_) {
@@ -90,8 +88,14 @@ std::string QtFace::UserDataFolder() const
 
 void QtFace::FormLoaded(Form& form)
 {
-    if (!windows_.contains(&form))
-        windows_.emplace(&form, new FormWindow(*app_, form));
+    if (!windows_.contains(&form)) {
+        auto* window = new FormWindow(*app_, form);
+        window->Canvas().Painted = [this] {
+            sounds_.FramePainted();
+            pads_.FramePainted();
+        };
+        windows_.emplace(&form, window);
+    }
     if (startFrame_ && &form == app_->MainForm())
         app_->Framed(form, startFrame_->first, startFrame_->second);
 }

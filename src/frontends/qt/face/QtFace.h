@@ -72,6 +72,7 @@ public:
     void MessageBox(const MessageBoxRequest& request) override;
     void PlaySound(const std::string& path) override;
     void Pause(std::chrono::milliseconds time) override;
+    bool ShowsWindows() const override { return true; }
     void Sync(Form& form, const std::vector<ControlChange>& changes) override;
     void NextDueChanged() override;
     void ProgramEnded() override;
@@ -94,7 +95,6 @@ private:
     std::optional<std::chrono::milliseconds> acknowledgeAfter_;
     SoundPlayer sounds_;
     PadKeys pads_;
-    std::unique_ptr<QObject> padsWatch_;
 };
 
 }  // namespace tk::qt

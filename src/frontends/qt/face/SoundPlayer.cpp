@@ -1,9 +1,9 @@
 #include "frontends/qt/face/SoundPlayer.h"
 
 #include <QLoggingCategory>
+#include <QMetaObject>
+#include <QObject>
 #include <chrono>
-
-#include "frontends/qt/face/FirstFrame.h"
 
 namespace tk::qt {
 
@@ -32,15 +32,23 @@ sound::SoundOutput::Events Reports()
 
 }  // namespace
 
-SoundPlayer::SoundPlayer()
-    : output_(Reports()), firstFrameWatch_(AfterFirstFrame([this] {
-          if (!muted_)
-              output_.Start();
-      }))
-{
-}
+SoundPlayer::SoundPlayer() : output_(Reports()), context_(std::make_unique<QObject>()) {}
 
 SoundPlayer::~SoundPlayer() = default;
+
+void SoundPlayer::FramePainted()
+{
+    if (framePainted_)
+        return;
+    framePainted_ = true;
+    QMetaObject::invokeMethod(
+        context_.get(),
+        [this] {
+            if (!muted_)
+                output_.Start();
+        },
+        Qt::QueuedConnection);
+}
 
 void SoundPlayer::Play(const std::string& path)
 {
