@@ -75,12 +75,12 @@ TEST_F(MuteTest, SoundOffIsSilentAsksNothingOfTheServerAndHoldsAtTheNextStart)
     EXPECT_EQ(GameClients(game.Desk()), 0) << "the muted game connected to the sound server";
 
     game.Key("m");
+    ASSERT_TRUE(WaitUntil([&] { return GameClients(game.Desk()) == 1; })) << "sound on, the game never connected";
     const Loudness heard = FireAndListen(game, recording);
     EXPECT_GT(heard.peak, 1000) << "no firing sound once the sound is on again";
     const std::vector<hearing::Request> requests = hearing::Requests(game.ErrorOutput());
     EXPECT_EQ(std::ranges::count(requests, hearing::Firing, &hearing::Request::effect), 1)
         << "sounds asked for: " << hearing::Describe(requests).toStdString();
-    EXPECT_EQ(GameClients(game.Desk()), 1);
     game.ClickCloseBox();
     ASSERT_EQ(game.WaitForExit(10000), 0) << game.ErrorOutput().toStdString();
     EXPECT_TRUE(SettingsText(settings).contains("on=true")) << SettingsText(settings).toStdString();

@@ -50,6 +50,13 @@ void SoundPlayer::FramePainted()
         Qt::QueuedConnection);
 }
 
+void SoundPlayer::Mute(bool muted)
+{
+    muted_ = muted;
+    if (!muted_ && framePainted_)
+        output_.Start();
+}
+
 void SoundPlayer::Play(const std::string& path)
 {
     if (muted_)

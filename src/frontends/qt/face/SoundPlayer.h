@@ -27,8 +27,10 @@ public:
     // a missing or unplayable file is silence.
     void Play(const std::string& path);
     // Muted, nothing is asked of the sound server: a game muted from its
-    // start does not even connect to it.
-    void Mute(bool muted) { muted_ = muted; }
+    // start does not even connect to it. Turned on again once the first
+    // frame is painted, the sound path is readied at once, so the next
+    // sound starts on time.
+    void Mute(bool muted);
     bool Muted() const { return muted_; }
 
 private:
