@@ -9,6 +9,7 @@
 
 #include "Desktop.h"
 #include "Scene.h"
+#include "script/ScriptReader.h"
 
 namespace e2e {
 
@@ -85,16 +86,8 @@ QByteArray WholeGameUpTo(const QString& stop)
     return script;
 }
 
-void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const QString& name)
+void SaveAtTheFinalPanel(Game& game, const std::function<void(Game&)>& enterName)
 {
-    SaveAtTheFinalPanelAndQuit(game, recording, [&name](Game& player) { player.Type(name); });
-}
-
-void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const std::function<void(Game&)>& enterName)
-{
-    // The recording takes the game's snapshot where the script ends.
-    ASSERT_TRUE(WaitForRecorded(recording, "#=", 1, WholeGamePatience))
-        << "the script did not reach its end: " << game.ErrorOutput().toStdString();
     QImage client;
     ASSERT_TRUE(game.WaitFor([](const QImage& image) { return scene::Panel(image).has_value(); }, client))
         << "no final panel where the script ends";
@@ -109,6 +102,19 @@ void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const std:
     ASSERT_TRUE(game.WaitForKeyboard(*scoresWindow)) << "the high-score window never got the keyboard";
     game.Key("Return");
     ASSERT_TRUE(game.WaitUntilNoOtherWindow()) << "the high-score window stayed after its OK";
+}
+
+void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const QString& name)
+{
+    SaveAtTheFinalPanelAndQuit(game, recording, [&name](Game& player) { player.Type(name); });
+}
+
+void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const std::function<void(Game&)>& enterName)
+{
+    // The recording takes the game's snapshot where the script ends.
+    ASSERT_TRUE(WaitForRecorded(recording, "#=", 1, WholeGamePatience))
+        << "the script did not reach its end: " << game.ErrorOutput().toStdString();
+    ASSERT_NO_FATAL_FAILURE(SaveAtTheFinalPanel(game, enterName));
     game.Activate();
     game.ClickCloseBox();
     ASSERT_EQ(game.WaitForExit(Patience), 0) << game.ErrorOutput().toStdString();
@@ -131,7 +137,11 @@ void ExpectReplaysExactly(const QByteArray& recording, const QByteArray& startTa
 {
     const QStringList recorded = RecordedSnapshots(recording);
     ASSERT_EQ(recorded.size(), snapshots) << recording.toStdString();
-    ASSERT_EQ(Lines(recording).last(), "close") << "the program's end is the recording's last line";
+    const QStringList lines = Lines(recording);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.first(), replay::RecordingHeader.data());
+    ASSERT_EQ(lines.last(), replay::RecordingEnd.data()) << "the recording is closed";
+    ASSERT_EQ(lines[lines.size() - 2], "close") << "the program's end is the recording's last input";
     QTemporaryDir root;
     const QString appDir = AppFolder(root, "replayed", {{"score.dat", startTable}});
     const Replayed replayed = Replay(recording, appDir);
