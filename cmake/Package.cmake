@@ -21,8 +21,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps finds the libraries the program links; the PulseAudio
-# client (opened when sound is first wanted), Qt's Wayland platform and the
-# game's fonts are loaded at run time, out of its sight.
+# client (opened when sound is first wanted), SDL (opened for the game
+# controllers after the first frame), Qt's Wayland platform and the game's
+# fonts are loaded at run time, out of its sight.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpulse0, qt6-wayland, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpulse0, libsdl2-2.0-0, qt6-wayland, fonts-liberation")
 include(CPack)

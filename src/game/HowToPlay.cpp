@@ -22,7 +22,14 @@ std::string HowToPlayText()
            "\r\n"
            "Hit all " +
            texts::CountInWords(rules::TargetCount) + " targets to reach the next stage; after stage " +
-           std::to_string(rules::LastStage) + " the game is over.";
+           std::to_string(rules::LastStage) +
+           " the game is over.\r\n"
+           "\r\n"
+           "P pauses and resumes; the game also pauses when its window loses the focus. M turns the sound "
+           "off and on, F11 switches full screen on and off. The Control menu has all three.\r\n"
+           "\r\n"
+           "A gamepad plays too: the d-pad or the left stick steers, the south button (A or cross) fires and "
+           "presses buttons, Start pauses.";
 }
 
 }  // namespace

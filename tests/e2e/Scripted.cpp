@@ -9,6 +9,7 @@
 
 #include "Desktop.h"
 #include "Scene.h"
+#include "script/ScriptReader.h"
 
 namespace e2e {
 
@@ -117,6 +118,38 @@ void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const std:
     game.Activate();
     game.ClickCloseBox();
     ASSERT_EQ(game.WaitForExit(Patience), 0) << game.ErrorOutput().toStdString();
+}
+
+// A fresh folder holding `files` (name to bytes), for kavrel-replay.
+QString AppFolder(const QTemporaryDir& root, const QString& name, const std::map<QString, QByteArray>& files)
+{
+    const QString folder = QDir(root.path()).filePath(name);
+    QDir().mkpath(folder);
+    for (const auto& [file, bytes] : files)
+        WriteFile(QDir(folder).filePath(file), bytes);
+    return folder;
+}
+
+// The replay of a recording prints exactly the snapshots the real game
+// wrote, and leaves the score file the real game left.
+void ExpectReplaysExactly(const QByteArray& recording, const QByteArray& startTable, const QByteArray& endTable,
+                          int snapshots)
+{
+    const QStringList recorded = RecordedSnapshots(recording);
+    ASSERT_EQ(recorded.size(), snapshots) << recording.toStdString();
+    const QStringList lines = Lines(recording);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.first(), replay::RecordingHeader.data());
+    ASSERT_EQ(lines.last(), replay::RecordingEnd.data()) << "the recording is closed";
+    ASSERT_EQ(lines[lines.size() - 2], "close") << "the program's end is the recording's last input";
+    QTemporaryDir root;
+    const QString appDir = AppFolder(root, "replayed", {{"score.dat", startTable}});
+    const Replayed replayed = Replay(recording, appDir);
+    ASSERT_EQ(replayed.status, 0) << replayed.errors.toStdString();
+    ASSERT_EQ(replayed.dumps.size(), recorded.size());
+    for (int i = 0; i < recorded.size(); ++i)
+        EXPECT_EQ(replayed.dumps[i], recorded[i]) << "snapshot " << i + 1;
+    EXPECT_EQ(ReadFile(QDir(appDir).filePath("score.dat")), endTable) << "the replayed game's table";
 }
 
 }  // namespace e2e

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
+#include <map>
 
 #include "Game.h"
 
@@ -35,6 +37,12 @@ struct Replayed {
 };
 // Runs `script` through kavrel-replay with `appDir` as the game's folder.
 Replayed Replay(const QByteArray& script, const QString& appDir);
+// A fresh folder holding `files` (name to bytes), for kavrel-replay.
+QString AppFolder(const QTemporaryDir& root, const QString& name, const std::map<QString, QByteArray>& files);
+// The replay of a recording prints exactly the snapshots the real game
+// wrote, and leaves the score file the real game left.
+void ExpectReplaysExactly(const QByteArray& recording, const QByteArray& startTable, const QByteArray& endTable,
+                          int snapshots);
 
 // The whole-game scenario up to the first line that is `stop`: to "dump",
 // the first stage cleared; to "button CmdSave", the eight stages played to

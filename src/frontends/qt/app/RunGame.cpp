@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "frontends/qt/app/Display.h"
+#include "frontends/qt/app/PlayControls.h"
+#include "frontends/qt/app/PlayerSettings.h"
 #include "frontends/qt/app/ScriptPlayer.h"
 #include "frontends/qt/face/FormWindow.h"
 #include "frontends/qt/face/QtFace.h"
@@ -86,10 +88,13 @@ int RunGame(int argc, char* argv[], Session session, const std::function<void(Pr
         if (recorder)
             player->Finished = [&recorder] { recorder->Checkpoint(); };
     }
+    PlayerSettings settings;
+    PlayControls controls(app, face, settings);
     program.Start();
     int status = 0;
     // A run-time error may have ended the program before its loop ran.
     if (!app.Ended()) {
+        controls.Attach(*face.Window(program.game));
         if (started)
             started(program);
         if (player)

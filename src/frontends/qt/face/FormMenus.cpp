@@ -28,6 +28,7 @@ FormMenus::FormMenus(QMenuBar& bar, const Form& form, std::function<void(MenuIte
 {
     for (const Menu* menu : form.Menus) {
         QMenu* qmenu = bar.addMenu(ToQString(menu->Caption));
+        qmenu->setObjectName(ToQString(menu->Name));
         menus_.push_back({menu, qmenu, menu->Caption});
         for (MenuItem* item : menu->Items) {
             QAction* action = qmenu->addAction(ToQString(item->Caption));

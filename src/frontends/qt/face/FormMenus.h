@@ -16,8 +16,8 @@ struct MenuItem;
 
 namespace tk::qt {
 
-// A window's menu bar, built from Form::Menus, each action named after its
-// item. The core owns the check
+// A window's menu bar, built from Form::Menus, each menu and action named
+// after its menu or item. The core owns the check
 // marks: a chosen item gets its mark back from the core before `choose`
 // runs, and Sync shows whatever the handler made of it.
 class FormMenus {

@@ -19,6 +19,10 @@
 namespace tk::qt {
 
 QtFace::QtFace()
+    : pads_([this]() -> const QWidget* {
+          const Form* main = app_ ? app_->MainForm() : nullptr;
+          return main ? Window(*main) : nullptr;
+      })
 {
     pacer_.PaintNow = [this] {
         for (auto& [form, window] : windows_) {
@@ -86,7 +90,10 @@ void QtFace::FormLoaded(Form& form)
 {
     if (!windows_.contains(&form)) {
         auto* window = new FormWindow(*app_, form);
-        window->Canvas().Painted = [this] { sounds_.FramePainted(); };
+        window->Canvas().Painted = [this] {
+            sounds_.FramePainted();
+            pads_.FramePainted();
+        };
         windows_.emplace(&form, window);
     }
     if (startFrame_ && &form == app_->MainForm())

@@ -4,11 +4,13 @@
 #include <Qt>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "frontends/qt/face/Pacer.h"
+#include "frontends/qt/face/PadKeys.h"
 #include "frontends/qt/face/SoundPlayer.h"
 #include "toolkit/Face.h"
 
@@ -41,6 +43,10 @@ public:
 
     // What lets the program's time pass.
     Pacer& Pacing() { return pacer_; }
+    // The sound effects, to mute them.
+    SoundPlayer& Sounds() { return sounds_; }
+    // The game controllers, read from the first frame on.
+    PadKeys& Pads() { return pads_; }
     // The frame the main window is created with, in place of the one its
     // window has before the window manager frames it; given before the
     // program starts.
@@ -88,6 +94,7 @@ private:
     std::optional<std::pair<Single, Single>> startFrame_;
     std::optional<std::chrono::milliseconds> acknowledgeAfter_;
     SoundPlayer sounds_;
+    PadKeys pads_;
 };
 
 }  // namespace tk::qt

@@ -42,11 +42,25 @@ void SoundPlayer::FramePainted()
         return;
     framePainted_ = true;
     QMetaObject::invokeMethod(
-        context_.get(), [this] { output_.Start(); }, Qt::QueuedConnection);
+        context_.get(),
+        [this] {
+            if (!muted_)
+                output_.Start();
+        },
+        Qt::QueuedConnection);
+}
+
+void SoundPlayer::Mute(bool muted)
+{
+    muted_ = muted;
+    if (!muted_ && framePainted_)
+        output_.Start();
 }
 
 void SoundPlayer::Play(const std::string& path)
 {
+    if (muted_)
+        return;
     if (lcSound().isDebugEnabled())
         qCDebug(lcSound, "sound-request %s %lld", path.c_str(), Nanoseconds(sound::SoundOutput::Clock::now()));
     output_.Play(path);

@@ -26,8 +26,15 @@ public:
     // Stops the sound playing and starts this wave file from its beginning;
     // a missing or unplayable file is silence.
     void Play(const std::string& path);
+    // Muted, nothing is asked of the sound server: a game muted from its
+    // start does not even connect to it. Turned on again once the first
+    // frame is painted, the sound path is readied at once, so the next
+    // sound starts on time.
+    void Mute(bool muted);
+    bool Muted() const { return muted_; }
 
 private:
+    bool muted_ = false;
     sound::SoundOutput output_;
     // What the readying waits on; gone with the player.
     std::unique_ptr<QObject> context_;
