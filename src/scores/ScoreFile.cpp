@@ -10,6 +10,7 @@
 
 #include "toolkit/RuntimeError.h"
 #include "toolkit/Utf8.h"
+#include "toolkit/compat/FileSpace.h"
 
 namespace scores {
 
@@ -262,13 +263,11 @@ void ScoreFile::ReserveSpace(off_t offset, off_t length)
 {
     if (offset + length <= static_cast<off_t>(Length()))
         return;
-    int result;
-    do {
-        result = ::fallocate(handle_.fd, FALLOC_FL_KEEP_SIZE, offset, length);
-    } while (result != 0 && errno == EINTR);
-    // Filesystems without fallocate leave the check to the write itself.
-    if (result != 0 && errno != EOPNOTSUPP)
-        RaiseFor(errno);
+    // Filesystems without the room reserved ahead leave the check to the
+    // write itself.
+    const int error = tk::ReserveFileSpace(handle_.fd, offset, length);
+    if (error != 0 && error != EOPNOTSUPP)
+        RaiseFor(error);
 }
 
 void ScoreFile::Close()

@@ -86,7 +86,8 @@ void Form::Note(Control& control, Change what)
     if (control.pending_ == Change::None) {
         changes_.push_back({&control, what});
     } else {
-        auto found = std::ranges::find(changes_, &control, &ControlChange::control);
+        auto found = std::find_if(changes_.begin(), changes_.end(),
+                                  [&](const ControlChange& change) { return change.control == &control; });
         found->what = found->what | what;
         if (Has(what, Change::Timer))
             std::rotate(found, found + 1, changes_.end());
