@@ -1,8 +1,7 @@
 #include "replay/Driver.h"
 
+#include "replay/Deliver.h"
 #include "replay/Snapshot.h"
-#include "scores/FrmName.h"
-#include "scores/FrmScores.h"
 
 namespace replay {
 
@@ -95,50 +94,8 @@ void Driver::Execute(const Command& command)
         face_.Advance(static_cast<std::int64_t>(command.milliseconds));
         return;
     }
-    if (!Deliver(command))
+    if (!Deliver(app_, program_, command))
         trace_.Ignored(command.line);
-}
-
-bool Driver::Deliver(const Command& command)
-{
-    frmGame& game = program_.game;
-    tk::Form* active = app_.ActiveForm();
-    switch (command.verb) {
-    case Verb::KeyDown: return app_.KeyDown(game, command.code);
-    case Verb::KeyPress: return app_.KeyPress(game, command.code);
-    case Verb::MouseMove: return app_.MouseMove(game, command.x, command.y);
-    case Verb::Click: return app_.Click(game);
-    case Verb::Resize:
-        return app_.Resize(game, static_cast<tk::Single>(command.width), static_cast<tk::Single>(command.height));
-    case Verb::Frame:
-        return app_.Reframe(game, static_cast<tk::Single>(command.width), static_cast<tk::Single>(command.height));
-    case Verb::Close: return active && app_.Close(*active);
-    case Verb::Menu:
-        for (tk::Menu* menu : game.Menus) {
-            for (tk::MenuItem* item : menu->Items) {
-                if (item->Name == command.name)
-                    return app_.ChooseMenu(game, *item);
-            }
-        }
-        return false;
-    case Verb::Type:
-        if (auto* name = dynamic_cast<FrmName*>(active))
-            return app_.Type(name->Text1, command.text);
-        return false;
-    case Verb::Button:
-        for (tk::CommandButton* button : {&game.CmdSave, &game.CmdReplay, &game.CmdExit}) {
-            if (button->Name() == command.name)
-                return app_.PressButton(*button);
-        }
-        if (auto* name = dynamic_cast<FrmName*>(active))
-            return app_.PressButton(name->Command1);
-        if (auto* scores = dynamic_cast<FrmScores*>(active))
-            return app_.PressButton(scores->Command1);
-        return false;
-    case Verb::Advance:
-    case Verb::Dump: break;
-    }
-    return false;
 }
 
 }  // namespace replay

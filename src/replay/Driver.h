@@ -40,8 +40,6 @@ private:
     // Reads and runs the next command; false at the end of the script.
     bool Step();
     void Execute(const Command& command);
-    // Whether a person could deliver the command now; it has run if so.
-    bool Deliver(const Command& command);
 
     tk::headless::HeadlessFace face_;
     tk::Application app_;

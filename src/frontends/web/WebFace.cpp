@@ -1,0 +1,152 @@
+#include "frontends/web/WebFace.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontends/web/Page.h"
+#include "toolkit/Application.h"
+#include "toolkit/Form.h"
+#include "toolkit/RuntimeError.h"
+#include "toolkit/Timer.h"
+#include "toolkit/Units.h"
+
+namespace tk::web {
+
+namespace {
+
+// A page in the background gets no frames; coming back, the game goes on
+// from where it stood rather than running the time it missed at once.
+constexpr double LongestFrame = 250;
+
+}  // namespace
+
+WebFace::WebFace(std::string applicationFolder)
+    : folder_(std::move(applicationFolder)),
+      clock_([this](Timer& timer) { app_->TimerTick(timer); }, [this] { return !app_ || app_->Ended(); })
+{
+}
+
+void WebFace::Frame(double now)
+{
+    if (waits_ > 0)
+        return;
+    Step(now);
+}
+
+void WebFace::Rebase(double now)
+{
+    realBase_ = now;
+    clockBase_ = clock_.Now();
+    based_ = true;
+}
+
+void WebFace::Step(double now)
+{
+    if (!based_ || now - lastNow_ > LongestFrame)
+        Rebase(now);
+    lastNow_ = now;
+    while (!queue_.empty() && !app_->Ended()) {
+        const std::string line = std::move(queue_.front());
+        queue_.pop_front();
+        Deliver(line);
+    }
+    if (!app_->Ended()) {
+        app_->Refresh();
+        const auto target = clockBase_ + static_cast<std::int64_t>(std::floor(now - realBase_));
+        if (target > clock_.Now())
+            clock_.Advance(target - clock_.Now());
+    }
+    Publish();
+}
+
+void WebFace::Publish()
+{
+    if (!changed_)
+        return;
+    changed_ = false;
+    const auto& modal = app_->ModalStack();
+    kavrel_page_scene(scene_.Describe(shown_, std::vector<const Form*>(modal.begin(), modal.end())).c_str());
+}
+
+void WebFace::FormLoaded(Form& form)
+{
+    app_->Framed(form, 0, app_->MainForm() == &form ? MenuBarHeight : TitleBarHeight);
+}
+
+void WebFace::FormShown(Form& form)
+{
+    if (std::find(shown_.begin(), shown_.end(), &form) == shown_.end())
+        shown_.push_back(&form);
+    changed_ = true;
+    app_->Resize(form, form.ScaleWidth(), form.ScaleHeight());
+}
+
+void WebFace::FormUnloaded(Form& form)
+{
+    clock_.Forget(form);
+    std::erase(shown_, &form);
+    changed_ = true;
+    Publish();
+}
+
+void WebFace::RunModal(Form& form)
+{
+    Publish();
+    ++waits_;
+    while (form.Loaded() && !app_->Ended())
+        Step(kavrel_page_wait_frame());
+    --waits_;
+}
+
+void WebFace::MessageBox(const MessageBoxRequest& request)
+{
+    Publish();
+    ++waits_;
+    kavrel_page_message_box(request.Title.c_str(), request.Prompt.c_str(), request.Icon == MsgBoxIcon::Critical);
+    --waits_;
+    based_ = false;
+}
+
+void WebFace::PlaySound(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    kavrel_page_sound((slash == std::string::npos ? path : path.substr(slash + 1)).c_str());
+}
+
+void WebFace::Pause(std::chrono::milliseconds time)
+{
+    Publish();
+    ++waits_;
+    kavrel_page_pause(static_cast<int>(time.count()));
+    --waits_;
+    based_ = false;
+}
+
+void WebFace::Sync(Form&, const std::vector<ControlChange>& changes)
+{
+    for (const ControlChange& change : changes) {
+        if (Has(change.what, Change::Timer))
+            clock_.Update(static_cast<Timer&>(*change.control));
+    }
+    changed_ = true;
+}
+
+void WebFace::ProgramEnded()
+{
+    clock_.StopAll();
+    changed_ = true;
+    Publish();
+    kavrel_page_ended();
+}
+
+void WebFace::ReportRuntimeError(const RuntimeError& error)
+{
+    kavrel_page_runtime_error(error.Number(), error.Description().c_str());
+}
+
+Single WebFace::TextWidth(const Font& font, const std::string& text)
+{
+    return static_cast<Single>(kavrel_page_text_width(CssFont(font).c_str(), text.c_str())) * TwipsPerPixel;
+}
+
+}  // namespace tk::web
