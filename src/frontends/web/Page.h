@@ -23,5 +23,10 @@ void kavrel_page_pause(int milliseconds);
 // Width in pixels of one line of `text` in the CSS font `font`.
 double kavrel_page_text_width(const char* font, const char* text);
 void kavrel_page_ended();
+// A recording being played reached a `dump`: the game's state, as
+// kavrel-replay prints it.
+void kavrel_page_dump(const char* json);
+// The recording being played has no more lines: the player takes over.
+void kavrel_page_script_ended();
 void kavrel_page_runtime_error(int number, const char* description);
 }

@@ -33,10 +33,16 @@ void WebFace::Frame(double now)
     Step(now);
 }
 
+bool WebFace::ModalClosed() const
+{
+    return !modal_.empty() && !modal_.back()->Loaded();
+}
+
 void WebFace::Rebase(double now)
 {
     realBase_ = now;
     clockBase_ = clock_.Now();
+    target_ = clockBase_;
     based_ = true;
 }
 
@@ -45,18 +51,27 @@ void WebFace::Step(double now)
     if (!based_ || now - lastNow_ > LongestFrame)
         Rebase(now);
     lastNow_ = now;
-    while (!queue_.empty() && !app_->Ended()) {
+    while (!queue_.empty() && !app_->Ended() && !ModalClosed()) {
         const std::string line = std::move(queue_.front());
         queue_.pop_front();
         Deliver(line);
     }
-    if (!app_->Ended()) {
-        app_->Refresh();
-        const auto target = clockBase_ + static_cast<std::int64_t>(std::floor(now - realBase_));
-        if (target > clock_.Now())
-            clock_.Advance(target - clock_.Now());
-    }
+    target_ = std::max(target_, clockBase_ + static_cast<std::int64_t>(std::floor((now - realBase_) * speed_)));
+    if (ModalClosed())
+        return;
+    if (Drive)
+        Drive(target_);
+    else
+        AdvanceTo(target_);
     Publish();
+}
+
+void WebFace::AdvanceTo(std::int64_t target)
+{
+    if (app_->Ended() || target <= clock_.Now())
+        return;
+    app_->Refresh();
+    clock_.Advance(target - clock_.Now());
 }
 
 void WebFace::Publish()
@@ -70,7 +85,10 @@ void WebFace::Publish()
 
 void WebFace::FormLoaded(Form& form)
 {
-    app_->Framed(form, 0, app_->MainForm() == &form ? MenuBarHeight : TitleBarHeight);
+    if (app_->MainForm() == &form)
+        app_->Framed(form, startFrameWidth_, startFrameHeight_);
+    else
+        app_->Framed(form, 0, TitleBarHeight);
 }
 
 void WebFace::FormShown(Form& form)
@@ -93,8 +111,10 @@ void WebFace::RunModal(Form& form)
 {
     Publish();
     ++waits_;
+    modal_.push_back(&form);
     while (form.Loaded() && !app_->Ended())
         Step(kavrel_page_wait_frame());
+    modal_.pop_back();
     --waits_;
 }
 

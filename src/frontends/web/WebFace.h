@@ -35,10 +35,34 @@ public:
     explicit WebFace(std::string applicationFolder);
 
     void Attach(Application& app) { app_ = &app; }
+    // The frame the main window is created with, in place of the page's;
+    // given before the program starts (a recording's first `frame`).
+    void StartFrame(Single width, Single height)
+    {
+        startFrameWidth_ = width;
+        startFrameHeight_ = height;
+    }
     const VirtualClock& Clock() const { return clock_; }
 
     // Runs one queued input, a script line (`keydown 37`, `button CmdSave`).
     std::function<void(const std::string& line)> Deliver;
+
+    // Moves the clock on to `target` instead of the face, while a script is
+    // played: its commands run at their own times on the way.
+    std::function<void(std::int64_t target)> Drive;
+    // The virtual time the page's clock has reached.
+    std::int64_t Target() const { return target_; }
+    // Moves the virtual clock on to `target`, firing the timers due.
+    void AdvanceTo(std::int64_t target);
+    // The modal window the game waits in has closed: the input after it is
+    // for the handler that showed it, once it goes on.
+    bool ModalClosed() const;
+    // Virtual milliseconds per real one (a script played faster).
+    void Speed(double factor)
+    {
+        speed_ = factor;
+        based_ = false;
+    }
 
     void Enqueue(std::string line) { queue_.push_back(std::move(line)); }
     // An animation frame of the page at `now` milliseconds: the queued
@@ -74,11 +98,17 @@ private:
     WebScene scene_;
     std::deque<std::string> queue_;
     std::vector<const Form*> shown_;
+    // The modal windows being waited in, innermost last.
+    std::vector<const Form*> modal_;
     bool changed_ = false;
     int waits_ = 0;
     double lastNow_ = 0;
     double realBase_ = 0;
     std::int64_t clockBase_ = 0;
+    std::int64_t target_ = 0;
+    Single startFrameWidth_ = 0;
+    Single startFrameHeight_ = MenuBarHeight;
+    double speed_ = 1;
     bool based_ = false;
 };
 

@@ -14,6 +14,7 @@ const KavrelPage = (() => {
   const ScoresKey = "kavrel.score.dat";
   const ScoresLock = "kavrel.score.dat";
   const RecordBytes = 14;
+  const PlayKey = "kavrel.play";
   // errno values of the WebAssembly build's C library.
   const Errno = { EACCES: 2, ENOSPC: 51 };
 
@@ -24,15 +25,33 @@ const KavrelPage = (() => {
   let frameWaiters = [];
   let audio = null;
   const sounds = new Map();
-  let playing = null;
+  let sounding = null;
+  let gestured = false;
   let running = false;
   let openMenu = null;
+  const dumps = [];
+  let playing = false;  // a recording
   const measure = document.createElement("canvas").getContext("2d");
 
   // ---- the game's input -------------------------------------------------
 
+  // Calls the game's export `name` with a text and a number, returning its
+  // text answer. Called directly: ccall would answer with a promise while a
+  // modal window of the game waits.
+  function call(name, text = "", number = 0) {
+    const size = Module.lengthBytesUTF8(text) + 1;
+    const argument = Module._malloc(size);
+    Module.stringToUTF8(text, argument, size);
+    try {
+      const answer = Module["_" + name](argument, number);
+      return answer ? Module.UTF8ToString(answer) : "";
+    } finally {
+      Module._free(argument);
+    }
+  }
+
   function input(line) {
-    if (running) Module.ccall("kavrel_input", null, ["string"], [line]);
+    if (running) call("kavrel_input", line);
   }
 
   function twips(pixels) {
@@ -215,6 +234,7 @@ const KavrelPage = (() => {
     }
     buildMenu(bar, "&Page", [
       { caption: "Download &recording", run: downloadRecording, decorate: () => {} },
+      { caption: "&Watch a recording…", run: () => pickFile((bytes, name) => watch(name, bytes)), decorate: () => {} },
       { caption: "&Download score table", run: downloadScores, decorate: () => {} },
       { caption: "&Load score table…", run: () => pickFile(loadScores), decorate: () => {} },
     ]);
@@ -559,7 +579,8 @@ const KavrelPage = (() => {
   // A browser lets sound start only after the player's first key or touch:
   // until then the game plays silently and says so.
   function unlockSound() {
-    if (!audio || audio.state === "running") return;
+    if (!audio || gestured) return;
+    gestured = true;
     audio.resume().then(() => note("sound-note", ""));
   }
 
@@ -583,12 +604,14 @@ const KavrelPage = (() => {
   // cuts the one playing.
   function sound(file) {
     const buffer = sounds.get(file);
-    if (!audio || audio.state !== "running" || !buffer) return;
-    if (playing) playing.stop();
-    playing = audio.createBufferSource();
-    playing.buffer = buffer;
-    playing.connect(audio.destination);
-    playing.start();
+    // A sound asked for by the key that lets sound start is heard once the
+    // audio has started, a moment later.
+    if (!audio || !(gestured || audio.state === "running") || !buffer) return;
+    if (sounding) sounding.stop();
+    sounding = audio.createBufferSource();
+    sounding.buffer = buffer;
+    sounding.connect(audio.destination);
+    sounding.start();
   }
 
   // ---- the score table in the browser's storage ---------------------------
@@ -657,14 +680,15 @@ const KavrelPage = (() => {
   }
 
   function downloadRecording() {
-    download("kavrel-recording.txt", Module.ccall("kavrel_recording", "string", [], []), "text/plain");
+    download("kavrel-recording.txt", call("kavrel_recording"), "text/plain");
   }
 
   function pickFile(then) {
     const picker = document.createElement("input");
     picker.type = "file";
     picker.addEventListener("change", () => {
-      if (picker.files.length) picker.files[0].arrayBuffer().then((buffer) => then(new Uint8Array(buffer)));
+      const file = picker.files[0];
+      if (file) file.arrayBuffer().then((buffer) => then(new Uint8Array(buffer), file.name));
     });
     picker.click();
   }
@@ -700,7 +724,37 @@ const KavrelPage = (() => {
     return new Uint8Array(await response.arrayBuffer());
   }
 
+  // The recording the page was opened with: ?play=URL (a file beside the
+  // page), or one picked or dropped on the page, kept over the reload that
+  // starts it.
+  async function recordingToPlay() {
+    const held = sessionStorage.getItem(PlayKey);
+    if (held !== null) {
+      sessionStorage.removeItem(PlayKey);
+      return JSON.parse(held);
+    }
+    const url = new URLSearchParams(location.search).get("play");
+    if (!url) return null;
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(url + ": " + response.status + " " + response.statusText);
+    return { name: url, text: await response.text() };
+  }
+
+  function watch(name, bytes) {
+    sessionStorage.setItem(PlayKey, JSON.stringify({ name, text: new TextDecoder().decode(bytes) }));
+    location.reload();
+  }
+
+  function startGame(recording) {
+    const speed = Number(new URLSearchParams(location.search).get("speed")) || 1;
+    playing = recording !== null;
+    const refusal = call("kavrel_start", recording ? recording.text : "", speed);
+    if (refusal) messageBox("Kavrel", recording.name + ": " + refusal + "\n\nThe game starts without it.", true);
+    requestAnimationFrame(frame);
+  }
+
   async function start() {
+    const recording = await recordingToPlay();
     for (const name of SoundFiles.concat([ScoreFile])) files.set(name, await fetchBytes(name));
     await Promise.all(["400 16px", "bold 16px", "italic 16px", "italic bold 16px"].map(
       (font) => document.fonts.load(font + ' "Kavrel Serif"')));
@@ -713,7 +767,7 @@ const KavrelPage = (() => {
         Module.FS.writeFile(AppFolder + "/" + ScoreFile, scores || files.get(ScoreFile));
       }],
       onRuntimeInitialized: () => { running = true; },
-      postRun: [() => requestAnimationFrame(frame)],
+      postRun: [() => startGame(recording)],
       printErr: (text) => console.error(text),
     };
     const script = document.createElement("script");
@@ -727,12 +781,18 @@ const KavrelPage = (() => {
   });
   window.addEventListener("resize", fitToPage);
   window.addEventListener("storage", onStorage);
+  document.addEventListener("dragover", (event) => event.preventDefault());
+  document.addEventListener("drop", (event) => {
+    event.preventDefault();
+    const file = event.dataTransfer.files[0];
+    if (file) file.arrayBuffer().then((buffer) => watch(file.name, new Uint8Array(buffer)));
+  });
   start().catch((error) => messageBox("Kavrel", "The game could not start: " + error.message, true));
 
   return {
     picture,
     forgetPicture: (id) => pictures.delete(id),
-    scene: showScene,
+    showScene,
     sound,
     messageBox,
     nextFrame,
@@ -743,5 +803,13 @@ const KavrelPage = (() => {
     ended,
     runtimeError,
     persist,
+    snapshot: () => JSON.parse(call("kavrel_snapshot")),
+    dump: (state) => dumps.push(state),
+    scriptEnded: () => { playing = false; },
+    // For the tests: the states a played recording's `dump` lines showed,
+    // and whether it is still playing.
+    get dumps() { return dumps; },
+    get playing() { return playing; },
+    get scene() { return scene; },
   };
 })();

@@ -9,7 +9,7 @@ mergeInto(LibraryManager.library, {
     KavrelPage.forgetPicture(id);
   },
   kavrel_page_scene: function (json) {
-    KavrelPage.scene(JSON.parse(UTF8ToString(json)));
+    KavrelPage.showScene(JSON.parse(UTF8ToString(json)));
   },
   kavrel_page_sound: function (file) {
     KavrelPage.sound(UTF8ToString(file));
@@ -36,6 +36,12 @@ mergeInto(LibraryManager.library, {
   },
   kavrel_page_ended: function () {
     KavrelPage.ended();
+  },
+  kavrel_page_dump: function (json) {
+    KavrelPage.dump(JSON.parse(UTF8ToString(json)));
+  },
+  kavrel_page_script_ended: function () {
+    KavrelPage.scriptEnded();
   },
   kavrel_page_runtime_error: function (number, description) {
     KavrelPage.runtimeError(number, UTF8ToString(description));
