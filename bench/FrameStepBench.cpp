@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
+#include "frontends/headless/face/HeadlessFace.h"
 #include "game/Program.h"
 #include "game/Rules.h"
 #include "toolkit/Application.h"
-#include "toolkit/headless/HeadlessFace.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "toolkit/qt/TimingLog.h"
+#include "frontends/qt/face/TimingLog.h"
 
 namespace {
 

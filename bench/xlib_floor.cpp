@@ -19,9 +19,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "frontends/headless/face/HeadlessFace.h"
 #include "game/Program.h"
 #include "toolkit/Application.h"
-#include "toolkit/headless/HeadlessFace.h"
 
 // After the program's headers: Xlib's macros (None, Status) would clash with
 // their names.
@@ -254,7 +254,7 @@ int main()
         next = std::max(next + 10'000'000, Now() + 1'000'000);
         if (logging)
             std::fprintf(stderr, "kavrel.timing: tick Ticker %lld\n", Now());
-        face.Advance(10);
+        app.Advance(10);
         if (painted)
             floor.PaintChanges();
     }

@@ -21,7 +21,7 @@
 #include <iterator>
 #include <vector>
 
-#include "toolkit/sound/WaveFile.h"
+#include "frontends/qt/sound/WaveFile.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "Session.h"
-#include "toolkit/sound/SoundOutput.h"
+#include "frontends/qt/sound/SoundOutput.h"
 
 int main(int argc, char* argv[])
 {

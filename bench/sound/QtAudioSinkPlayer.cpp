@@ -14,7 +14,7 @@
 
 #include "QtWait.h"
 #include "Session.h"
-#include "toolkit/sound/WaveFile.h"
+#include "frontends/qt/sound/WaveFile.h"
 
 namespace {
 

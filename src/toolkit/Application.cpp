@@ -11,7 +11,17 @@
 
 namespace tk {
 
-Application::Application(tk::Face& face) : face_(face) {}
+Application::Application(tk::Face& face)
+    : face_(face),
+      clock_(
+          [this](Timer& timer) {
+              if (traceTick_)
+                  traceTick_(timer);
+              TimerTick(timer);
+          },
+          [this] { return ended_; })
+{
+}
 
 std::string Application::Path() const
 {
@@ -44,15 +54,25 @@ Single Application::TextWidth(const Font& font, const std::string& text) const
 // A sync may deliver input of its own (a window hidden, a resize): the
 // windows are taken from a copy. A window without changed controls is
 // synced too, for its menu items are plain values the program sets freely.
+// A timer changed is due one interval from the clock's time now.
 void Application::Refresh()
 {
     const std::vector<Form*> forms = loaded_;
+    bool timers = false;
     for (Form* form : forms) {
         if (!form->loaded_)
             continue;
         const std::vector<ControlChange> changes = form->TakeChanges();
+        for (const ControlChange& change : changes) {
+            if (Has(change.what, Change::Timer)) {
+                clock_.Update(static_cast<Timer&>(*change.control));
+                timers = true;
+            }
+        }
         face_.Sync(*form, changes);
     }
+    if (timers)
+        face_.NextDueChanged();
 }
 
 Picture Application::LoadResPicture(int id) const
@@ -115,16 +135,22 @@ void Application::Unload(Form& form)
     form.TakeChanges();
     std::erase(loaded_, &form);
     std::erase(modalStack_, &form);
+    clock_.Forget(form);
     face_.FormUnloaded(form);
 }
 
 void Application::End()
 {
-    if (!ended_) {
-        ended_ = true;
-        face_.ProgramEnded();
-    }
+    if (!ended_)
+        Stop();
     throw ProgramEnded{};
+}
+
+void Application::Stop()
+{
+    ended_ = true;
+    clock_.StopAll();
+    face_.ProgramEnded();
 }
 
 void Application::MsgBox(const std::string& prompt, MsgBoxIcon icon, const std::string& title)
@@ -157,6 +183,7 @@ void Application::Forget(Form& form)
 {
     std::erase(modalStack_, &form);
     std::erase(loaded_, &form);
+    clock_.Forget(form);
     if (mainForm_ == &form)
         mainForm_ = nullptr;
 }
@@ -178,7 +205,7 @@ bool Application::Run(Handler&& handler)
         if (!ended_) {
             ended_ = true;
             face_.ReportRuntimeError(error);
-            face_.ProgramEnded();
+            Stop();
         }
     } catch (const ProgramEnded&) {
     }
@@ -332,6 +359,18 @@ bool Application::TimerTick(Timer& timer)
         if (timer.Tick)
             timer.Tick();
     });
+}
+
+// What changed outside any handler (a test setting the game up, a script
+// player) is taken at the moment it was changed; with nothing changed the
+// face is not asked to show anything.
+void Application::Advance(std::int64_t milliseconds)
+{
+    if (observer_)
+        observer_->InputTaken({.kind = Input::Kind::Advance, .milliseconds = milliseconds});
+    if (std::any_of(loaded_.begin(), loaded_.end(), [](const Form* form) { return !form->changes_.empty(); }))
+        Refresh();
+    clock_.Advance(milliseconds);
 }
 
 }  // namespace tk

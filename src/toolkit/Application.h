@@ -15,6 +15,7 @@
 #include "toolkit/Input.h"
 #include "toolkit/Picture.h"
 #include "toolkit/RuntimeError.h"
+#include "toolkit/VirtualClock.h"
 
 namespace tk {
 
@@ -24,13 +25,17 @@ class TextBox;
 class Timer;
 struct MenuItem;
 
-// The running program: its windows, its resources and the entry points
-// through which either face delivers input and timer ticks. Every handler
-// runs to its end through one of these entry points; a run-time error that no
-// procedure traps ends the program there. It is the only part of the
+// The running program: its windows, its resources, its time and the entry
+// points through which a face delivers input and lets time pass. Every
+// handler runs to its end through one of these entry points; a run-time error
+// that no procedure traps ends the program there. It is the only part of the
 // program that talks to the face: what the controls change is handed to
 // the face once at the end of each entry point, and before the program
 // shows a window or waits in a modal window, a message box or a pause.
+//
+// The program's one clock is here: the window timers fall due on it, and it
+// moves only through Advance, which a face calls as its real time passes (the
+// Qt face's pacing timer) or as a script says (`advance`).
 class Application {
 public:
     explicit Application(tk::Face& face);
@@ -77,6 +82,14 @@ public:
     Form* ActiveForm() const;
     const std::vector<Form*>& ModalStack() const { return modalStack_; }
 
+    // The program's time in milliseconds, and when the next window timer
+    // falls due on it (nothing while no timer runs).
+    std::int64_t Now() const { return clock_.Now(); }
+    std::optional<std::int64_t> NextDue() const { return clock_.NextDue(); }
+    // Sees every timer tick before it runs, for a face's timing log; empty
+    // for nobody.
+    void TraceTimerTicks(std::function<void(const Timer&)> trace) { traceTick_ = std::move(trace); }
+
     // Who sees the inputs taken, for a recording; null for nobody.
     void Observe(InputObserver* observer) { observer_ = observer; }
     // Which inputs are let through beyond what a person could deliver (a
@@ -106,6 +119,15 @@ public:
     // included, before its load handler runs. No handler runs.
     void Framed(Form& form, Single frameWidth, Single frameHeight);
     bool TimerTick(Timer& timer);
+    // Lets `milliseconds` of the program's time pass (none when not above 0):
+    // what the program changed outside any handler is taken first, then every
+    // timer that falls due on the way ticks in time order, a tick due exactly
+    // at the new time included; among ticks due at the same time, the timer
+    // scheduled first. A tick may let time pass itself (a modal window taking
+    // a script's lines); time never goes back, and stops at the last moment
+    // it can hold. The observer sees it as an input; the gate does not keep
+    // it out.
+    void Advance(std::int64_t milliseconds);
 
     // Called by ~Form.
     void Forget(Form& form);
@@ -118,6 +140,8 @@ private:
     bool Run(Handler&& handler);
     // Whether the gate lets the input through; the observer sees it if so.
     bool Admit(const Input& input);
+    // The program has ended: no timer ticks any more, and the face stops.
+    void Stop();
 
     tk::Face& face_;
     std::string title_;
@@ -130,6 +154,8 @@ private:
     int waiting_ = 0;
     InputObserver* observer_ = nullptr;
     std::function<bool(const Input&)> gate_;
+    std::function<void(const Timer&)> traceTick_;
+    VirtualClock clock_;
 };
 
 }  // namespace tk

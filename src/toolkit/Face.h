@@ -22,10 +22,10 @@ struct MessageBoxRequest {
 };
 
 // The face that shows the program: real windows on Qt, or the headless face
-// with its virtual clock. Only the Application talks to it, telling it what
-// the program does; the face delivers input, timer ticks and what it learns
-// of its windows back through the Application's entry points, and writes
-// into the program nowhere else.
+// run by script. Only the Application talks to it, telling it what the
+// program does; the face delivers input, the passing of time and what it
+// learns of its windows back through the Application's entry points, and
+// writes into the program nowhere else.
 class Face {
 public:
     virtual ~Face() = default;
@@ -57,10 +57,13 @@ public:
     // input is.
     virtual void Pause(std::chrono::milliseconds time) = 0;
     // The controls of a loaded window that changed since it was last
-    // synced, each once with everything that changed, in the order of their
-    // last timer change: bring what the user sees, and the window's timers,
-    // up to date with them and with the window's menus.
+    // synced, each once with everything that changed: bring what the user
+    // sees up to date with them and with the window's menus.
     virtual void Sync(Form& form, const std::vector<ControlChange>& changes) = 0;
+    // A timer started, stopped or took a new interval: the next moment
+    // Application::NextDue gives may be another. A face that lets time pass
+    // as real time does asks again.
+    virtual void NextDueChanged() = 0;
     // The program has ended: stop delivering events.
     virtual void ProgramEnded() = 0;
     // An untrapped run-time error is ending the program.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "toolkit/Numeric.h"
@@ -8,17 +9,19 @@ namespace tk {
 
 class Form;
 
-// One input a window takes through the Application's entry points.
+// One input the program takes through the Application's entry points: what
+// a window takes, or time let pass (Advance, which no window takes).
 struct Input {
-    enum class Kind { KeyDown, KeyPress, MouseMove, Click, Menu, Button, Type, Close, Resize, Frame };
+    enum class Kind { KeyDown, KeyPress, MouseMove, Click, Menu, Button, Type, Close, Resize, Frame, Advance };
 
     Kind kind;
     // The window that takes it.
     const Form* form = nullptr;
-    int code = 0;           // key down, key press
-    Single x = 0, y = 0;    // pointer; client size (resize); frame size (frame)
-    std::string name = {};  // menu item, button
-    std::string text = {};  // text box
+    int code = 0;                   // key down, key press
+    Single x = 0, y = 0;            // pointer; client size (resize); frame size (frame)
+    std::string name = {};          // menu item, button
+    std::string text = {};          // text box
+    std::int64_t milliseconds = 0;  // advance
 };
 
 // Sees the inputs the program takes, in order, each before its handler

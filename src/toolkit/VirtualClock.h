@@ -10,11 +10,11 @@ namespace tk {
 class Form;
 class Timer;
 
-// The program's one model of time: a clock in milliseconds and the window
-// timers that fall due on it. The headless face moves it by script; the real
-// window moves it from a pacing timer that follows real time. Either way a
-// timer fires when the clock passes its due time, every input is taken at
-// the clock's current time, and nothing else moves it.
+// The program's one model of time, held by the Application: a clock in
+// milliseconds and the window timers that fall due on it. It moves only
+// through Application::Advance, from a script or from a face's pacing that
+// follows real time. Either way a timer fires when the clock passes its due
+// time, and every input is taken at the clock's current time.
 class VirtualClock {
 public:
     // `fire` runs a timer's tick; `stopped` tells when the program has ended

@@ -123,7 +123,7 @@ QProcess& Desktop::Spawn(const QString& program, const QStringList& args, const 
     process->setStandardOutputFile(root_.filePath(log));
     process->setStandardErrorFile(root_.filePath(log));
     process->start(program, args);
-    if (!process->waitForStarted(5000))
+    if (!process->waitForStarted(Patience))
         throw Failure(QString("cannot start %1: %2").arg(program, process->errorString()));
     processes_.push_back(std::move(process));
     return *processes_.back();
@@ -146,7 +146,7 @@ void Desktop::StartX()
                                  "xvfb.log");
         QElapsedTimer clock;
         clock.start();
-        while (server.state() == QProcess::Running && clock.elapsed() < 10000) {
+        while (server.state() == QProcess::Running && clock.elapsed() < Patience) {
             if (XServer::WaitForDisplay(name, 100)) {
                 display_ = name;
                 env_.insert("DISPLAY", display_);
@@ -166,7 +166,7 @@ void Desktop::StartWindowManager()
     QElapsedTimer clock;
     clock.start();
     while (!x.WindowManagerRunning()) {
-        if (manager.state() != QProcess::Running || clock.elapsed() > 10000)
+        if (manager.state() != QProcess::Running || clock.elapsed() > Patience)
             throw Failure("openbox did not start managing " + display_);
         QThread::msleep(50);
     }
@@ -190,7 +190,7 @@ void Desktop::StartSound()
         probe.start("pactl", {"info"});
         if (probe.waitForFinished(3000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
             break;
-        if (daemon.state() != QProcess::Running || clock.elapsed() > 10000) {
+        if (daemon.state() != QProcess::Running || clock.elapsed() > Patience) {
             QFile log(root_.filePath("pulseaudio.log"));
             log.open(QIODevice::ReadOnly);
             throw Failure("the PulseAudio daemon did not come up: " + QString::fromLocal8Bit(log.readAll()));

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "Patience.h"
+
 namespace e2e {
 
 // A private desktop for one test program: an Xvfb server on a free display
@@ -39,7 +41,7 @@ public:
     QString Scratch() const { return root_.path(); }
 
     // Runs a program on the desktop to its end; throws when it fails.
-    QString Run(const QString& program, const QStringList& args, int timeoutMs = 10000) const;
+    QString Run(const QString& program, const QStringList& args, int timeoutMs = Patience) const;
     // Real input through the X server's test extension.
     void Xdo(const QStringList& args) const;
 

@@ -43,7 +43,7 @@ QPoint OffCentre(Game& game, XWindow window)
         if (std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1)
             break;
         QThread::msleep(20);
-    } while (clock.elapsed() < 3000);
+    } while (clock.elapsed() < Patience);
     return off;
 }
 
@@ -82,29 +82,6 @@ void ExpectFixedDialog(Game& game, XWindow window, QSize client, const std::stri
     EXPECT_EQ(std::ranges::count(allowed, QString("_NET_WM_ACTION_CLOSE")), 1) << what << " keeps its close box";
 }
 
-std::optional<XWindow> WaitForTitled(Game& game, const QString& title, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        for (XWindow window : game.OtherWindows()) {
-            if (game.X().Title(window) == title && game.X().FrameExtents(window))
-                return window;
-        }
-        QThread::msleep(20);
-    } while (clock.elapsed() < timeoutMs);
-    return std::nullopt;
-}
-
-bool WaitUntilNoOtherWindow(Game& game, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!game.OtherWindows().empty() && clock.elapsed() < timeoutMs)
-        QThread::msleep(20);
-    return game.OtherWindows().empty();
-}
-
 class DialogTest : public E2eTest {};
 
 TEST_F(DialogTest, TheScoreWindowsAreFixedDialogsCentredOnTheGameAndEnterPressesTheirFocusedOk)
@@ -115,45 +92,45 @@ TEST_F(DialogTest, TheScoreWindowsAreFixedDialogsCentredOnTheGameAndEnterPresses
     options.ownFolderWith = QStringList{};
     Game game(options);
     QImage client;
-    game.WaitFor([](const QImage& image) { return Panel(image).has_value(); }, client, 5000);
+    game.WaitFor([](const QImage& image) { return Panel(image).has_value(); }, client, Patience);
     const auto panel = Panel(client);
     ASSERT_TRUE(panel) << "no final panel";
-    game.ClickAt(game.ToScreen(panel->topLeft() + QPoint(16 + 40, 144 + 12)));
+    game.ClickAt(game.ToScreen(SaveButton(*panel)));
 
     const QString nameTitle = "       Enter Your Name";
-    const auto name = WaitForTitled(game, nameTitle);
+    const auto name = game.WaitForWindowTitled(nameTitle);
     ASSERT_TRUE(name) << "no name window after Save";
     ExpectFixedDialog(game, *name, QSize(195, 66), "the name window");
     const QPoint nameOff = OffCentre(game, *name);
     EXPECT_TRUE(std::abs(nameOff.x()) <= 1 && std::abs(nameOff.y()) <= 1)
         << "the name window's centre is off the game window's by " << nameOff << " half pixels";
 
-    // Enter in the text box: OK is not the default button.
-    game.Type("Tester");
+    // Enter in the text box: OK is not the default button, and the name
+    // typed after it still goes into the box.
+    ASSERT_TRUE(game.WaitForKeyboard(*name)) << "the name window never got the keyboard";
+    game.Type("Test");
     game.Key("Return");
-    QThread::msleep(700);
-    EXPECT_TRUE(game.X().Viewable(*name)) << "Enter in the text box pressed OK";
-    EXPECT_FALSE(WaitForTitled(game, "               High Scores", 0)) << "Enter in the text box pressed OK";
+    game.Type("er");
 
     // Tab to OK, then Enter presses it.
     game.Key("Tab");
     game.Key("Return");
-    const auto scores = WaitForTitled(game, "               High Scores");
+    const auto scores = game.WaitForWindowTitled("               High Scores");
     ASSERT_TRUE(scores) << "Enter on the focused OK of the name window showed no high-score window";
     ExpectFixedDialog(game, *scores, QSize(201, 321), "the high-score window");
     const QPoint scoresOff = OffCentre(game, *scores);
     EXPECT_TRUE(std::abs(scoresOff.x()) <= 1 && std::abs(scoresOff.y()) <= 1)
         << "the high-score window's centre is off the game window's by " << scoresOff << " half pixels";
-    QThread::msleep(200);
-    SaveScreenshot(game.X().Grab(Framed(game.X(), game.Window())), "high-scores-centred.png");
+    SaveScreenshot(game.SteadyPicture(Framed(game.X(), game.Window())), "high-scores-centred.png");
 
     QFile table(QDir(game.Folder()).filePath("score.dat"));
     ASSERT_TRUE(table.open(QIODevice::ReadOnly)) << "nothing saved";
-    EXPECT_EQ(table.read(10), QByteArray("Tester    ")) << "the first record's name";
+    EXPECT_EQ(table.read(10), QByteArray("Tester    ")) << "the first record's name: Enter in the text box pressed OK";
 
     // Its OK has the focus: Enter closes the table.
+    ASSERT_TRUE(game.WaitForKeyboard(*scores)) << "the high-score window never got the keyboard";
     game.Key("Return");
-    EXPECT_TRUE(WaitUntilNoOtherWindow(game)) << "Enter on the high-score window's OK did not close it";
+    EXPECT_TRUE(game.WaitUntilNoOtherWindow()) << "Enter on the high-score window's OK did not close it";
 }
 
 TEST_F(DialogTest, F1ShowsHowToPlayOverTheGameUntilEnter)
@@ -166,15 +143,18 @@ TEST_F(DialogTest, F1ShowsHowToPlayOverTheGameUntilEnter)
     XServer& x = game.X();
     EXPECT_EQ(x.Title(*box), "Kavrel");
     EXPECT_EQ(x.TransientFor(*box), game.Window()) << "the box stands over the game window";
-    QThread::msleep(200);
     const QRect boxRect = x.Geometry(*box);
-    const QImage shown = x.Grab(boxRect);
+    const auto text = [](const QImage& shown) {
+        return Count(shown, shown.rect(), [](QRgb c) { return R(c) < 80 && G(c) < 80 && B(c) < 80; });
+    };
+    QImage shown;
+    WaitForPicture([&] { return x.Grab(boxRect); }, [&](const QImage& image) { return text(image) > 1500; }, shown,
+                   Patience);
     SaveScreenshot(x.Grab(Framed(x, *box)), "how-to-play.png");
-    const int text = Count(shown, shown.rect(), [](QRgb c) { return R(c) < 80 && G(c) < 80 && B(c) < 80; });
-    EXPECT_GT(text, 1500) << "the box of " << boxRect.size() << " shows too little text for four paragraphs";
+    EXPECT_GT(text(shown), 1500) << "the box of " << boxRect.size() << " shows too little text for four paragraphs";
 
     game.Key("Return");
-    EXPECT_TRUE(WaitUntilNoOtherWindow(game, 3000)) << "the box still shows after Enter";
+    EXPECT_TRUE(game.WaitUntilNoOtherWindow()) << "the box still shows after Enter";
     EXPECT_TRUE(game.Running());
 }
 
@@ -193,7 +173,7 @@ TEST_F(DialogTest, TheScoreLabelKeepsItsPlaceWhenTheScoreFirstChanges)
     QImage client;
     ASSERT_TRUE(
         game.WaitFor([&](const QImage& image) { return ShowsReady(image) && Bounds(image, band, scoreText) != before; },
-                     client, 5000))
+                     client, Patience))
         << "the score did not change after a shot";
     const QRect after = Bounds(client, band, scoreText);
     EXPECT_EQ(after.left(), before.left()) << "the score's text moved from " << before << " to " << after;

@@ -96,7 +96,7 @@ Game::Game(const Options& options) : desktop_(Desktop::Get()), x_(desktop_.Displ
     // client area has been painted.
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 10000) {
+    while (clock.elapsed() < Patience) {
         if (!Running())
             throw Failure(QString("%1 ended before showing its window (status %2): %3")
                               .arg(program)
@@ -114,7 +114,7 @@ Game::Game(const Options& options) : desktop_(Desktop::Get()), x_(desktop_.Displ
         }
         QThread::msleep(20);
     }
-    throw Failure(QString("%1 showed no framed, painted window in 10 s").arg(program));
+    throw Failure(QString("%1 showed no framed, painted window in %2 s").arg(program).arg(Patience / 1000));
 }
 
 Game::~Game()
@@ -158,6 +158,30 @@ std::optional<XWindow> Game::WaitForOtherWindow(int timeoutMs)
         QThread::msleep(20);
     } while (clock.elapsed() < timeoutMs);
     return std::nullopt;
+}
+
+std::optional<XWindow> Game::WaitForWindowTitled(const QString& title, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        for (XWindow window : OtherWindows()) {
+            if (x_.Title(window) == title && x_.FrameExtents(window))
+                return window;
+        }
+        QThread::msleep(20);
+    } while (clock.elapsed() < timeoutMs);
+    return std::nullopt;
+}
+
+bool Game::WaitForKeyboard(XWindow window, int timeoutMs)
+{
+    return WaitUntil([&] { return x_.ActiveWindow() == window; }, timeoutMs);
+}
+
+bool Game::WaitUntilNoOtherWindow(int timeoutMs)
+{
+    return WaitUntil([&] { return OtherWindows().empty(); }, timeoutMs);
 }
 
 void Game::Key(const QString& keys)
@@ -215,6 +239,11 @@ void Game::Activate()
 bool Game::WaitFor(const std::function<bool(const QImage&)>& seen, QImage& last, int timeoutMs)
 {
     return scene::WaitForPicture([this] { return Client(); }, seen, last, timeoutMs);
+}
+
+QImage Game::SteadyPicture(const QRect& area)
+{
+    return scene::SteadyPicture([&] { return x_.Grab(area); });
 }
 
 std::optional<int> Game::WaitForExit(int timeoutMs)

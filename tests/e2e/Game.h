@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "Desktop.h"
+#include "Patience.h"
 #include "XServer.h"
 
 namespace e2e {
@@ -61,7 +62,16 @@ public:
     // The other managed windows of this program (message boxes, dialogs).
     std::vector<XWindow> OtherWindows();
     // Waits for a window of the program other than the main window to show.
-    std::optional<XWindow> WaitForOtherWindow(int timeoutMs = 5000);
+    std::optional<XWindow> WaitForOtherWindow(int timeoutMs = Patience);
+    // Waits for a window of the program titled `title`, framed by the
+    // manager.
+    std::optional<XWindow> WaitForWindowTitled(const QString& title, int timeoutMs = Patience);
+    // Waits until the manager has given `window` the keyboard; true once it
+    // has.
+    bool WaitForKeyboard(XWindow window, int timeoutMs = Patience);
+    // Waits until the program shows no window but its main one; true once
+    // it does.
+    bool WaitUntilNoOtherWindow(int timeoutMs = Patience);
 
     // Real input.
     void Key(const QString& keys);
@@ -76,9 +86,12 @@ public:
     // The close box at the right of openbox's title bar.
     void ClickCloseBox();
 
+    // The screen's `area` once two looks a moment apart are the same: a
+    // window fully painted.
+    QImage SteadyPicture(const QRect& area);
     // Polls the client area until `seen` holds or the time is up; returns the
     // last image either way, and whether it held.
-    bool WaitFor(const std::function<bool(const QImage&)>& seen, QImage& last, int timeoutMs = 3000);
+    bool WaitFor(const std::function<bool(const QImage&)>& seen, QImage& last, int timeoutMs = Patience);
 
     bool Running() const { return process_.state() != QProcess::NotRunning; }
     // Waits for the program to end; nullopt if it is still running.

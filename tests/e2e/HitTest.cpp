@@ -128,9 +128,12 @@ private:
     int shots_ = 0;
 };
 
-class HitTest : public E2eTest {};
+// Aimed from screenshots in real time: whether it passes depends on how
+// busy the machine is, so it runs in the soak (scripts/soak), not in the
+// test command; StageTest clears the stage by a script there.
+class AimedHitTest : public E2eTest {};
 
-TEST_F(HitTest, AimedShotsHitTargetsAndElevenHitsBringTheStagePanel)
+TEST_F(AimedHitTest, AimedShotsHitTargetsAndElevenHitsBringTheStagePanel)
 {
     Game game;
     game.Activate();
@@ -157,14 +160,13 @@ TEST_F(HitTest, AimedShotsHitTargetsAndElevenHitsBringTheStagePanel)
     const auto panel = Panel(client);
     ASSERT_TRUE(panel) << "no stage panel after " << gunner.Shots() << " aimed shots in " << clock.elapsed() / 1000
                        << " s";
-    SaveScreenshot(game.Outer(), "stage-panel.png");
     ExpectPanelCentred(game, client, "the stage panel after real play");
     const QRect targetsBand(0, TargetTopLimit, client.width(), panel->top() - TargetTopLimit);
     EXPECT_EQ(Count(client, targetsBand, NotBlack), 0) << "pixels of targets above the stage panel";
 
     // Five seconds later the targets are back, each where it was hit.
-    ASSERT_TRUE(game.WaitFor([](const QImage& image) { return !Panel(image); }, client, 8000))
-        << "the stage panel still shows after 8 s";
+    ASSERT_TRUE(game.WaitFor([](const QImage& image) { return !Panel(image); }, client, Patience))
+        << "the stage panel stays";
     EXPECT_GE(Count(client, targetsBand, NotBlack), 500) << "pixels of targets back for stage 2";
 }
 

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "Patience.h"
+
 namespace e2e {
 
 // At load the launcher's left edge is 9510 / 2 - 405 / 2 twips, whatever
@@ -25,7 +27,7 @@ std::optional<int> LauncherLeft(const QImage& client);
 // Waits for the launcher's left edge to be `expected` in a game window of
 // either desktop (anything with WaitFor); says what it saw.
 template <class AnyGame>
-::testing::AssertionResult LauncherAt(AnyGame& game, int expected, int timeoutMs = 2000)
+::testing::AssertionResult LauncherAt(AnyGame& game, int expected, int timeoutMs = Patience)
 {
     QImage client;
     std::optional<int> seen;

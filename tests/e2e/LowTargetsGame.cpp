@@ -1,6 +1,6 @@
 #include <string_view>
 
-#include "app/RunGame.h"
+#include "frontends/qt/app/RunGame.h"
 #include "game/Program.h"
 #include "game/Rules.h"
 

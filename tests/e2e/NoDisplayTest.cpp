@@ -42,7 +42,7 @@ TEST(NoDisplayTest, TheGameSaysWhatItTriedAndEndsWithStatusOne)
         QProcess game;
         game.setProcessEnvironment(env);
         game.start(GameProgram(), {});
-        ASSERT_TRUE(game.waitForFinished(10000)) << c.what << ": the game still runs";
+        ASSERT_TRUE(game.waitForFinished(Patience)) << c.what << ": the game still runs";
         EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << c.what << ": the game crashed";
         EXPECT_EQ(game.exitCode(), 1) << c.what;
         EXPECT_EQ(QString::fromLocal8Bit(game.readAllStandardError()), c.expected + "\n") << c.what;

@@ -1,17 +1,13 @@
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
-#include <cmath>
 
 #include "Fixture.h"
 #include "Player.h"
+#include "Scripted.h"
 
 namespace e2e {
 namespace {
-
-using namespace scene;
 
 constexpr int RecordSize = 14;
 constexpr int Records = 10;
@@ -25,7 +21,7 @@ QString RunTool(const QString& program, const QStringList& args)
 {
     QProcess process;
     process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!process.waitForFinished(Patience) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw Failure(QString("%1 %2 failed: %3")
                           .arg(program, args.join(' '), QString::fromLocal8Bit(process.readAllStandardError())));
     return QString::fromLocal8Bit(process.readAllStandardOutput());
@@ -46,106 +42,16 @@ std::pair<QByteArray, qint32> Record(const QByteArray& table, int index)
     return {record.left(10), static_cast<qint32>(byte(10) | byte(11) << 8 | byte(12) << 16 | byte(13) << 24)};
 }
 
-// Target speed by stage, twips per 10 ms frame step.
-constexpr double TargetSteps[] = {20, 30, 45, 68, 102, 153, 230, 345};
-
-bool OneTarget(const Blob& blob)
-{
-    return blob.bounds.width() >= 28 && blob.bounds.width() <= 46 && blob.bounds.height() >= 28 &&
-           blob.bounds.height() <= 40;
-}
-
-// Waits, for at most three seconds, until a target is on course to meet a
-// shot fired now from the launcher at rest: from two looks a moment apart,
-// each lone target's direction, and where it will be when the shot, 10
-// pixels a step from the launcher's top, reaches its rows. In the faster
-// stages a hit is worth many misses, and any moment will do.
-void WaitForAShot(Game& game, int stage)
-{
-    if (stage > 4)
-        return;
-    const double pixelsPerMs = TargetSteps[stage - 1] / 15.0 / 10.0;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 3000) {
-        const QImage first = game.Client();
-        const qint64 firstAt = clock.elapsed();
-        QThread::msleep(40);
-        const QImage second = game.Client();
-        const qint64 secondAt = clock.elapsed();
-        const auto launcher = Launcher(second);
-        if (!launcher || Panel(second))
-            return;
-        // The shot's left edge stands 82.5 twips right of the launcher's
-        // middle; it hits a target whose middle is about 3 pixels right of
-        // that.
-        const double aim = launcher->center().x() + 5.5 + 3.3;
-        const auto before = TargetBlobs(first);
-        for (const Blob& now : TargetBlobs(second)) {
-            if (!OneTarget(now))
-                continue;
-            const Blob* from = nullptr;
-            int candidates = 0;
-            for (const Blob& earlier : before) {
-                const int dx = now.Centre().x() - earlier.Centre().x();
-                if (OneTarget(earlier) && std::abs(earlier.bounds.top() - now.bounds.top()) <= 5 &&
-                    std::abs(dx) <= pixelsPerMs * double(secondAt - firstAt) + 6) {
-                    from = &earlier;
-                    ++candidates;
-                }
-            }
-            const int dx = from ? now.Centre().x() - from->Centre().x() : 0;
-            if (candidates != 1 || dx == 0)
-                continue;
-            const int steps = static_cast<int>(std::ceil((launcher->top() - (now.bounds.top() + 33)) / 10.0)) + 1;
-            const double flightMs = steps * 10.0 + 20.0 + double(clock.elapsed() - secondAt);
-            const double there = now.Centre().x() + (dx > 0 ? 1 : -1) * pixelsPerMs * flightMs;
-            if (std::abs(there - aim) <= 10)
-                return;
-        }
-    }
-}
-
-// Plays in keyboard mode from the launcher's start, firing with Enter
-// whenever "Ready" shows and a target is on course (every target crosses
-// the launcher's column sooner or later). Counts the stage panels until the
-// eighth, the final one, shows; returns it.
-std::optional<QRect> PlayEightStages(Game& game, int& panelsSeen)
-{
-    game.Activate();
-    QElapsedTimer clock;
-    clock.start();
-    QImage client = game.Client();
-    while (clock.elapsed() < 600000) {
-        if (const auto panel = Panel(client)) {
-            if (++panelsSeen == 8)
-                return panel;
-            // The pause between stages: five seconds, then the targets.
-            if (!game.WaitFor([](const QImage& image) { return !Panel(image); }, client, 10000))
-                return std::nullopt;
-            continue;
-        }
-        if (ShowsReady(client)) {
-            WaitForAShot(game, panelsSeen + 1);
-            game.Key("Return");
-            game.WaitFor([](const QImage& image) { return ShowsBusy(image) || Panel(image); }, client, 1000);
-        }
-        game.WaitFor([](const QImage& image) { return ShowsReady(image) || Panel(image); }, client, 3000);
-        // The panel may need a frame to draw in full.
-        if (!Panel(client))
-            client = game.Client();
-    }
-    return std::nullopt;
-}
-
 class PackageTest : public E2eTest {};
 
 // The Debian package as a player gets it: unpacked into a tree nobody may
 // write, its game started through /usr/games/kavrel by an ordinary player
-// with no data folder yet, played through eight stages and saved. The score
-// lands in the player's data folder, starting from the starter table
-// shipped beside the program, which stays as shipped.
-TEST_F(PackageTest, AnOrdinaryPlayerPlaysTheInstalledGameToTheEndAndSavesInTheirDataFolder)
+// with no data folder yet. A script plays the eight stages as fast as the
+// window paints them and hands the game over at the final panel; the player
+// saves with real input. The table lands in the player's data folder, byte
+// for byte what kavrel-replay writes for the same game, starting from the
+// starter table shipped beside the program, which stays as shipped.
+TEST_F(PackageTest, AnOrdinaryPlayerSavesAWholeGameOfTheInstalledGameInTheirDataFolder)
 {
     const QString package = BuiltPackage();
     if (package.isEmpty())
@@ -189,55 +95,45 @@ TEST_F(PackageTest, AnOrdinaryPlayerPlaysTheInstalledGameToTheEndAndSavesInTheir
     player.Own(home.path());
     player.Own(runtime.path());
 
+    // The script and the game's recording of the session, in the home:
+    // the player reads the one and writes the other.
+    const QByteArray stages = WholeGameUpTo("button CmdSave");
+    const QString script = QDir(home.path()).filePath("whole-game.txt");
+    const QString recording = QDir(home.path()).filePath("session.txt");
+    WriteFile(script, stages);
+
     Game::Options options;
     const QStringList command = player.Command(game);
     options.program = command.first();
-    options.args = command.mid(1);
+    options.args = command.mid(1) + QStringList{"--play", script, "--speed", "max", "--record", recording};
     options.env.insert("HOME", home.path());
     options.env.insert("XDG_RUNTIME_DIR", runtime.path());
     options.env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
     options.env.insert("XDG_CACHE_HOME", home.filePath(".cache"));
     // The player's own sound server is not the tests' (theirs is private).
     options.env.insert("PULSE_SERVER", "unix:" + runtime.filePath("pulse/native"));
-    auto run = std::make_unique<Game>(options);
-    int panels = 0;
-    const auto finalPanel = PlayEightStages(*run, panels);
-    ASSERT_TRUE(finalPanel) << "the final panel did not show in ten minutes of play; stage panels seen: " << panels;
-
-    run->ClickAt(run->ToScreen(finalPanel->topLeft() + QPoint(16 + 40, 144 + 12)));
-    const auto nameWindow = run->WaitForOtherWindow();
-    ASSERT_TRUE(nameWindow) << "no name window after Save";
-    run->Type("Player");
-    run->Key("alt+o");
-    std::optional<XWindow> scoresWindow;
-    QElapsedTimer clock;
-    clock.start();
-    while (!scoresWindow && clock.elapsed() < 5000) {
-        for (XWindow window : run->OtherWindows()) {
-            if (run->X().Title(window) == "               High Scores" && run->X().FrameExtents(window))
-                scoresWindow = window;
-        }
-        QThread::msleep(20);
-    }
-    QStringList titles;
-    for (XWindow window : run->OtherWindows())
-        titles << run->X().Title(window);
-    ASSERT_TRUE(scoresWindow) << "no high-score window after the name's OK; the game shows: " << titles.join(", ");
-    QThread::msleep(300);
-    SaveScreenshot(run->X().Grab(run->X().Geometry(*scoresWindow).marginsAdded(*run->X().FrameExtents(*scoresWindow))),
-                   "package-high-scores.png");
-    run.reset();
+    Game run(options);
+    ASSERT_NO_FATAL_FAILURE(SaveAtTheFinalPanelAndQuit(run, recording, "Player"));
 
     QFile table(home.filePath(".local/share/kavrel/score.dat"));
     ASSERT_TRUE(table.open(QIODevice::ReadOnly)) << "no table in the player's data folder: " << table.fileName();
     const QByteArray saved = table.readAll();
-    ASSERT_EQ(saved.size(), RecordSize * Records) << "the player's table";
     const auto [name, points] = Record(saved, 0);
     EXPECT_EQ(name, QByteArray("Player    ")) << "the first record's name";
     EXPECT_GT(points, 0) << "the first record's score";
-    // The rest is the starter table, moved down one place.
-    EXPECT_EQ(saved.mid(RecordSize), starter.left(RecordSize * (Records - 1)))
-        << "the records below the new one are the starter table's";
+
+    // The same game and the same save, headless, from the starter table.
+    QTemporaryDir headless;
+    ASSERT_TRUE(headless.isValid());
+    WriteFile(headless.filePath("score.dat"), starter);
+    const Replayed replayed = Replay(stages + "button CmdSave\ntype Player\nbutton Command1\nbutton Command1\n",
+                                     headless.path());
+    ASSERT_EQ(replayed.status, 0) << replayed.errors.toStdString();
+    EXPECT_EQ(saved.toHex(' ').toStdString(), ReadFile(headless.filePath("score.dat")).toHex(' ').toStdString())
+        << "the player's table and kavrel-replay's for the same game";
+    const QStringList snapshots = RecordedSnapshots(ReadFile(recording));
+    ASSERT_FALSE(snapshots.isEmpty() || replayed.dumps.isEmpty());
+    EXPECT_EQ(snapshots.first(), replayed.dumps.last()) << "the installed game where the script ended";
     starterFile.open(QIODevice::ReadOnly);
     EXPECT_EQ(starterFile.readAll(), starter) << "the shipped starter table was written";
     RunTool("chmod", {"-R", "u+w", tree.path()});

@@ -24,26 +24,39 @@ Game::Options Staged(int stage, int score, std::optional<QStringList> files = st
 QImage WaitForPanel(Game& game)
 {
     QImage client;
-    game.WaitFor([](const QImage& image) { return Panel(image).has_value(); }, client, 5000);
+    game.WaitFor([](const QImage& image) { return Panel(image).has_value(); }, client, Patience);
+    return client;
+}
+
+bool LauncherSeated(const QImage& client)
+{
+    const auto launcher = Launcher(client);
+    return launcher && launcher->bottom() == client.height() - 1 && launcher->height() == LauncherHeight;
+}
+
+// Waits for the client area to be repainted at the window's size with the
+// panel centred and the launcher seated, as the resize handler places them;
+// the last look either way.
+QImage WaitForResizeHandled(Game& game)
+{
+    QImage client;
+    game.WaitFor(
+        [&](const QImage& image) {
+            return image.size() == game.ClientRect().size() && PanelCentred(game, image) && LauncherSeated(image);
+        },
+        client, Patience);
     return client;
 }
 
 // Resizes the window's own area (menu bar and client) through the X server,
-// as a window manager does, and waits for the client area to be repainted
-// at the new size with the panel in place.
+// as a window manager does, and waits for the game to have handled it.
 QImage ResizeTo(Game& game, QSize windowSize)
 {
     game.Desk().Xdo({"windowsize", QString::number(game.Window()), QString::number(windowSize.width()),
                      QString::number(windowSize.height())});
     QImage client;
-    game.WaitFor(
-        [&](const QImage& image) {
-            return game.WindowRect().size() == windowSize && image.size() == game.ClientRect().size() &&
-                   Panel(image).has_value();
-        },
-        client, 5000);
-    QThread::msleep(150);
-    return game.Client();
+    game.WaitFor([&](const QImage&) { return game.WindowRect().size() == windowSize; }, client, Patience);
+    return WaitForResizeHandled(game);
 }
 
 // The launcher sits on the bottom edge of whatever client area there is.
@@ -90,7 +103,7 @@ TEST_F(PanelTest, TheFinalPanelStaysCentredAndTheLauncherSeatedAsTheWindowIsResi
     QElapsedTimer clock;
     clock.start();
     std::vector<QString> states;
-    while (clock.elapsed() < 5000) {
+    while (clock.elapsed() < Patience) {
         states = game.X().States(game.Window());
         if (std::ranges::count(states, "_NET_WM_STATE_MAXIMIZED_HORZ") &&
             std::ranges::count(states, "_NET_WM_STATE_MAXIMIZED_VERT"))
@@ -99,10 +112,7 @@ TEST_F(PanelTest, TheFinalPanelStaysCentredAndTheLauncherSeatedAsTheWindowIsResi
     }
     ASSERT_TRUE(std::ranges::count(states, "_NET_WM_STATE_MAXIMIZED_VERT"))
         << "the window is not maximised after a double click on its title bar";
-    game.WaitFor([&](const QImage& image) { return image.size() == game.ClientRect().size() && Panel(image); }, client,
-                 5000);
-    QThread::msleep(150);
-    client = game.Client();
+    client = WaitForResizeHandled(game);
     EXPECT_GT(client.width(), 1000) << "the maximised client area on a 1600x1200 screen";
     ExpectPanelCentred(game, client, "maximised");
     ExpectLauncherSeated(client, "maximised");
@@ -116,38 +126,29 @@ TEST_F(PanelTest, SaveTakesANameAndShowsTheHighScoresWhileAResizeWaitsBehindThem
     ASSERT_TRUE(panel);
 
     // Save: the name window, modal over the game.
-    game.ClickAt(game.ToScreen(panel->topLeft() + QPoint(16 + 40, 144 + 12)));
+    game.ClickAt(game.ToScreen(SaveButton(*panel)));
     const auto nameWindow = game.WaitForOtherWindow();
     ASSERT_TRUE(nameWindow) << "no name window after Save";
     EXPECT_EQ(game.X().Title(*nameWindow), "       Enter Your Name");
     EXPECT_EQ(game.X().TransientFor(*nameWindow), game.Window()) << "the name window stands over the game";
     EXPECT_EQ(game.X().Geometry(*nameWindow).size(), QSize(195, 66)) << "the name window's client size";
-    SaveScreenshot(game.X().Grab(game.X().Geometry(*nameWindow).marginsAdded(*game.X().FrameExtents(*nameWindow))),
+    SaveScreenshot(game.SteadyPicture(game.X().Geometry(*nameWindow).marginsAdded(*game.X().FrameExtents(*nameWindow))),
                    "name-window.png");
 
     // The game window resized behind it: its resize handler waits.
     const QSize resized(720, 500);
     game.Desk().Xdo({"windowsize", QString::number(game.Window()), QString::number(resized.width()),
                      QString::number(resized.height())});
-    game.WaitFor([&](const QImage&) { return game.WindowRect().size() == resized; }, client, 5000);
+    game.WaitFor([&](const QImage&) { return game.WindowRect().size() == resized; }, client, Patience);
 
+    ASSERT_TRUE(game.WaitForKeyboard(*nameWindow)) << "the name window never got the keyboard";
     game.Type("Tester");
     game.Key("alt+o");
-    std::optional<XWindow> scoresWindow;
-    QElapsedTimer clock;
-    clock.start();
-    while (!scoresWindow && clock.elapsed() < 5000) {
-        for (XWindow window : game.OtherWindows()) {
-            if (game.X().Title(window) == "               High Scores" && game.X().FrameExtents(window))
-                scoresWindow = window;
-        }
-        QThread::msleep(20);
-    }
+    const auto scoresWindow = game.WaitForWindowTitled("               High Scores");
     ASSERT_TRUE(scoresWindow) << "no high-score window after the name's OK";
     const QRect scores = game.X().Geometry(*scoresWindow);
     EXPECT_EQ(scores.size(), QSize(201, 321)) << "the high-score window's client size";
-    QThread::msleep(300);
-    SaveScreenshot(game.X().Grab(scores.marginsAdded(*game.X().FrameExtents(*scoresWindow))), "high-scores.png");
+    SaveScreenshot(game.SteadyPicture(scores.marginsAdded(*game.X().FrameExtents(*scoresWindow))), "high-scores.png");
 
     // The table in the game's folder: "Tester" first with 1234 points.
     QFile table(QDir(game.Folder()).filePath("score.dat"));
@@ -162,14 +163,8 @@ TEST_F(PanelTest, SaveTakesANameAndShowsTheHighScoresWhileAResizeWaitsBehindThem
 
     // OK closes the table; the game window then gets its resize.
     game.ClickAt(scores.topLeft() + QPoint(40 + 48, 288 + 12));
-    clock.restart();
-    while (!game.OtherWindows().empty() && clock.elapsed() < 5000)
-        QThread::msleep(20);
-    EXPECT_TRUE(game.OtherWindows().empty()) << "the high-score window still shows after its OK";
-    game.WaitFor([&](const QImage& image) { return image.size() == game.ClientRect().size() && Panel(image); }, client,
-                 5000);
-    QThread::msleep(150);
-    client = game.Client();
+    EXPECT_TRUE(game.WaitUntilNoOtherWindow()) << "the high-score window still shows after its OK";
+    client = WaitForResizeHandled(game);
     ExpectPanelCentred(game, client, "after the modal windows closed on a resized game window");
     ExpectLauncherSeated(client, "after the modal windows closed on a resized game window");
 }

@@ -1,6 +1,4 @@
 #include <QDir>
-#include <QElapsedTimer>
-#include <QThread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,23 +45,17 @@ TEST_F(ProgramFolderTest, AFolderNameThatIsNotUtf8IsStillTheGamesFolder)
     options.args = {"8", "1234"};
     Game game(options);
     QImage client;
-    game.WaitFor([](const QImage& image) { return Panel(image).has_value(); }, client, 5000);
+    game.WaitFor([](const QImage& image) { return Panel(image).has_value(); }, client, Patience);
     const auto panel = Panel(client);
     ASSERT_TRUE(panel) << "no final panel";
 
-    game.ClickAt(game.ToScreen(panel->topLeft() + QPoint(16 + 40, 144 + 12)));
-    ASSERT_TRUE(game.WaitForOtherWindow()) << "no name window after Save";
+    game.ClickAt(game.ToScreen(SaveButton(*panel)));
+    const auto nameWindow = game.WaitForOtherWindow();
+    ASSERT_TRUE(nameWindow) << "no name window after Save";
+    ASSERT_TRUE(game.WaitForKeyboard(*nameWindow)) << "the name window never got the keyboard";
     game.Type("Cafe");
     game.Key("alt+o");
-    bool shown = false;
-    QElapsedTimer clock;
-    clock.start();
-    while (!shown && clock.elapsed() < 8000) {
-        for (XWindow window : game.OtherWindows())
-            shown = shown || game.X().Title(window) == "               High Scores";
-        QThread::msleep(20);
-    }
-    ASSERT_TRUE(shown) << "no high-score window after the name's OK";
+    ASSERT_TRUE(game.WaitForWindowTitled("               High Scores")) << "no high-score window after the name's OK";
     for (XWindow window : game.OtherWindows())
         EXPECT_NE(game.X().Title(window), "Kavrel") << "a box said the save failed";
 

@@ -8,12 +8,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <memory>
 #include <sstream>
 
 #include "Fixture.h"
-#include "replay/ScriptReader.h"
+#include "Scripted.h"
+#include "script/ScriptReader.h"
 
 namespace e2e {
 namespace {
@@ -29,7 +29,7 @@ public:
         for (auto& loop : loops_) {
             loop = std::make_unique<QProcess>();
             loop->start("sh", {"-c", "while :; do :; done"});
-            loop->waitForStarted(5000);
+            loop->waitForStarted(Patience);
         }
     }
     ~CpuHog()
@@ -44,63 +44,6 @@ private:
     std::unique_ptr<QProcess> loops_[2];
 };
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path;
-    file.write(bytes);
-}
-
-QStringList Lines(const QByteArray& text)
-{
-    return QString::fromUtf8(text).split('\n', Qt::SkipEmptyParts);
-}
-
-// The snapshots a recording holds, its "#= " lines without their mark.
-QStringList RecordedSnapshots(const QByteArray& recording)
-{
-    QStringList snapshots;
-    for (const QString& line : Lines(recording)) {
-        if (line.startsWith("#= "))
-            snapshots << line.mid(3);
-    }
-    return snapshots;
-}
-
-struct Replayed {
-    int status = -1;
-    QStringList dumps;
-    QString errors;
-};
-
-// Runs `script` through kavrel-replay with `appDir` as the game's folder.
-Replayed Replay(const QByteArray& script, const QString& appDir)
-{
-    QProcess replay;
-    replay.start(ReplayProgram(), {"--app-dir", appDir});
-    replay.waitForStarted(5000);
-    replay.write(script);
-    replay.closeWriteChannel();
-    Replayed result;
-    if (!replay.waitForFinished(60000)) {
-        Stop(replay);
-        return result;
-    }
-    result.status = replay.exitCode();
-    result.errors = QString::fromUtf8(replay.readAllStandardError());
-    for (const QString& line : Lines(replay.readAllStandardOutput())) {
-        if (line.startsWith("{\"event\":\"dump\""))
-            result.dumps << line;
-    }
-    return result;
-}
-
 // A fresh folder holding `files` (name to bytes), for kavrel-replay.
 QString AppFolder(const QTemporaryDir& root, const QString& name, const std::map<QString, QByteArray>& files)
 {
@@ -109,37 +52,6 @@ QString AppFolder(const QTemporaryDir& root, const QString& name, const std::map
     for (const auto& [file, bytes] : files)
         WriteFile(QDir(folder).filePath(file), bytes);
     return folder;
-}
-
-// How many lines of the recording start with `command`.
-int Count(const QByteArray& recording, const QString& command)
-{
-    int count = 0;
-    for (const QString& line : Lines(recording))
-        count += line == command || line.startsWith(command + ' ');
-    return count;
-}
-
-// The game's own start of the whole-game scenario: every line before the
-// finished game's Save, played as a script ahead of the player.
-QByteArray WholeGameUpToSave()
-{
-    QByteArray script;
-    for (const QString& line : Lines(ReadFile(QDir(KAVREL_E2E_SCENARIOS).filePath("whole_game.txt")))) {
-        if (line == "button CmdSave")
-            break;
-        script += line.toUtf8() + '\n';
-    }
-    return script;
-}
-
-bool WaitUntilNoOtherWindow(Game& game, int timeoutMs = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!game.OtherWindows().empty() && clock.elapsed() < timeoutMs)
-        QThread::msleep(20);
-    return game.OtherWindows().empty();
 }
 
 // The replay of a recording prints exactly the snapshots the real game
@@ -176,46 +88,54 @@ TEST_F(RecordTest, ARealSessionRecordedUnderLoadReplaysToItsOwnSnapshot)
     Game game(options);
     const QByteArray startTable = ReadFile(QDir(game.Folder()).filePath("score.dat"));
 
+    // Each input waits for the one before it to be in the recording.
+    const auto recorded = [&](const QString& command, int count) {
+        return WaitForRecorded(recordingPath, command, count);
+    };
+    const auto count = [&](const QString& command) { return CountCommand(ReadFile(recordingPath), command); };
     game.Activate();
     game.Key("Left Left Right");
     game.Key("Return");
-    QThread::msleep(600);
+    ASSERT_TRUE(recorded("keypress 13", 1)) << "Enter is not in the recording";
     game.ChooseFromMenu(30, 0);
+    ASSERT_TRUE(recorded("menu mnuMouse", 1)) << "Control > Use Mouse is not in the recording";
     for (int x : {100, 300, 500})
         game.MoveTo(game.ToScreen(QPoint(x, 300)));
     game.ClickAt(game.ToScreen(QPoint(320, 300)));
-    QThread::msleep(600);
+    ASSERT_TRUE(recorded("click", 1)) << "the first click is not in the recording";
     game.ClickAt(game.ToScreen(QPoint(200, 250)));
+    ASSERT_TRUE(recorded("click", 2)) << "the second click is not in the recording";
+    int resizes = count("resize");
     game.Desk().Xdo({"windowsize", QString::number(game.Window()), "760", "520"});
-    QThread::msleep(500);
+    ASSERT_TRUE(recorded("resize", ++resizes)) << "the resize is not in the recording";
     // A double click on the title bar maximises the window.
+    resizes = count("resize");
     const QRect outer = game.OuterRect();
     game.Desk().Xdo({"mousemove", QString::number(outer.center().x()),
                      QString::number(outer.top() + game.FrameExtents().top() / 2), "click", "--repeat", "2", "--delay",
                      "80", "1"});
-    QThread::msleep(800);
+    ASSERT_TRUE(recorded("resize", resizes + 1)) << "the maximised window is not in the recording";
     game.Activate();
     game.Key("F1");
     ASSERT_TRUE(game.WaitForOtherWindow()) << "no How to Play box";
     game.Key("Return");
-    ASSERT_TRUE(WaitUntilNoOtherWindow(game));
-    game.Key("alt+h");
-    QThread::msleep(300);
-    game.Key("a");
+    ASSERT_TRUE(game.WaitUntilNoOtherWindow());
+    game.ChooseFromMenu(80, 1);
     ASSERT_TRUE(game.WaitForOtherWindow()) << "no About box";
     game.Key("Return");
-    ASSERT_TRUE(WaitUntilNoOtherWindow(game));
+    ASSERT_TRUE(game.WaitUntilNoOtherWindow());
+    const int moves = count("mousemove");
     game.MoveTo(game.ToScreen(QPoint(400, 300)));
-    QThread::msleep(300);
+    ASSERT_TRUE(recorded("mousemove", moves + 1)) << "the last move is not in the recording";
     game.ClickCloseBox();
-    ASSERT_EQ(game.WaitForExit(10000), 0) << game.ErrorOutput().toStdString();
+    ASSERT_EQ(game.WaitForExit(Patience), 0) << game.ErrorOutput().toStdString();
 
     const QByteArray recording = ReadFile(recordingPath);
     // What the session did is in the recording, once each at least.
     for (const char* command : {"frame", "keydown 37", "keydown 39", "keypress 13", "menu mnuMouse", "mousemove",
                                 "click", "resize", "menu mnuHowToPlay", "menu mnuABT", "advance"})
-        EXPECT_GE(Count(recording, command), 1) << command << " is missing from\n" << recording.toStdString();
-    EXPECT_GE(Count(recording, "resize"), 3) << "the resize and the maximised window";
+        EXPECT_GE(CountCommand(recording, command), 1) << command << " is missing from\n" << recording.toStdString();
+    EXPECT_GE(CountCommand(recording, "resize"), 3) << "the resize and the maximised window";
     EXPECT_TRUE(Lines(recording).first().startsWith("frame ")) << "the first line is the frame at the start";
     ExpectReplaysExactly(recording, startTable, ReadFile(QDir(game.Folder()).filePath("score.dat")), 1);
 }
@@ -229,7 +149,7 @@ TEST_F(RecordTest, AWholeGameSavedByThePlayerUnderLoadReplaysWithTheSameTable)
     CpuHog hog;
     QTemporaryDir scratch;
     const QString scriptPath = scratch.filePath("stages.txt");
-    WriteFile(scriptPath, WholeGameUpToSave());
+    WriteFile(scriptPath, WholeGameUpTo("button CmdSave"));
     const QString recordingPath = scratch.filePath("game.txt");
     Game::Options options;
     options.args = {"--play", scriptPath, "--speed", "max", "--record", recordingPath};
@@ -237,32 +157,14 @@ TEST_F(RecordTest, AWholeGameSavedByThePlayerUnderLoadReplaysWithTheSameTable)
     Game game(options);
     const QByteArray startTable = ReadFile(QDir(game.Folder()).filePath("score.dat"));
 
-    QImage client;
-    ASSERT_TRUE(game.WaitFor([](const QImage& image) { return Panel(image).has_value(); }, client, 30000))
-        << "the script did not reach the final panel";
-    QElapsedTimer clock;
-    clock.start();
-    while (RecordedSnapshots(ReadFile(recordingPath)).isEmpty() && clock.elapsed() < 5000)
-        QThread::msleep(20);
-    game.ClickAt(game.ToScreen(Panel(client)->topLeft() + QPoint(16 + 40, 144 + 12)));
-    ASSERT_TRUE(game.WaitForOtherWindow()) << "no name window after Save";
-    game.Type("Recorder");
-    game.Key("Tab");
-    game.Key("Return");
-    QThread::msleep(500);
-    ASSERT_TRUE(game.WaitForOtherWindow()) << "no high-score window";
-    game.Key("Return");
-    ASSERT_TRUE(WaitUntilNoOtherWindow(game)) << "the high-score window stayed";
-    game.Activate();
-    game.ClickCloseBox();
-    ASSERT_EQ(game.WaitForExit(10000), 0) << game.ErrorOutput().toStdString();
+    ASSERT_NO_FATAL_FAILURE(SaveAtTheFinalPanelAndQuit(game, recordingPath, "Recorder"));
 
     const QByteArray recording = ReadFile(recordingPath);
     const QByteArray endTable = ReadFile(QDir(game.Folder()).filePath("score.dat"));
     EXPECT_NE(endTable, startTable) << "the save changed nothing";
     for (const char* command : {"button CmdSave", "type Recorder", "button Command1"})
-        EXPECT_GE(Count(recording, command), 1) << command << " is missing from\n" << recording.toStdString();
-    EXPECT_EQ(Count(recording, "button Command1"), 2) << "OK of the name window and of the table";
+        EXPECT_GE(CountCommand(recording, command), 1) << command << " is missing from\n" << recording.toStdString();
+    EXPECT_EQ(CountCommand(recording, "button Command1"), 2) << "OK of the name window and of the table";
     ExpectReplaysExactly(recording, startTable, endTable, 2);
 }
 
@@ -286,9 +188,14 @@ TEST_F(RecordTest, WhileAScriptPlaysOnlyThePlayersCloseBoxReachesTheGame)
     game.ClickAt(game.ToScreen(QPoint(300, 300)));
     game.ChooseFromMenu(30, 0);
     game.Desk().Xdo({"windowsize", QString::number(game.Window()), "760", "520"});
-    QThread::msleep(500);
+    // The game takes the X server's events in order: once the new size is
+    // known, everything before it has reached the game, or been kept from it.
+    QImage client;
+    ASSERT_TRUE(
+        game.WaitFor([&](const QImage&) { return game.WindowRect().size() == QSize(760, 520); }, client, Patience))
+        << "the window manager did not resize the window";
     game.ClickCloseBox();
-    ASSERT_EQ(game.WaitForExit(10000), 0) << game.ErrorOutput().toStdString();
+    ASSERT_EQ(game.WaitForExit(Patience), 0) << game.ErrorOutput().toStdString();
 
     const QByteArray recording = ReadFile(recordingPath);
     const QStringList lines = Lines(recording);
@@ -326,11 +233,11 @@ TEST_F(RecordTest, EveryReplayScenarioPlayedInTheWindowEndsWhereKavrelReplayEnds
         run.setProcessEnvironment(Desktop::Get().Environment());
         run.start(QDir(gameFolder).filePath("kavrel"),
                   {"--play", scriptPath, "--speed", "max", "--record", recordingPath});
-        ASSERT_TRUE(run.waitForStarted(5000));
+        ASSERT_TRUE(run.waitForStarted(Patience));
         QElapsedTimer clock;
         clock.start();
         while (!run.waitForFinished(20) && RecordedSnapshots(ReadFile(recordingPath)).isEmpty() &&
-               clock.elapsed() < 60000) {
+               clock.elapsed() < WholeGamePatience) {
         }
         const bool ended = run.state() == QProcess::NotRunning;
         Stop(run);

@@ -155,6 +155,21 @@ bool WaitForPicture(const std::function<QImage()>& grab, const std::function<boo
     }
 }
 
+QImage SteadyPicture(const std::function<QImage()>& grab, int timeoutMs)
+{
+    QImage last = grab();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        QThread::msleep(50);
+        QImage now = grab();
+        if (now == last)
+            break;
+        last = std::move(now);
+    }
+    return last;
+}
+
 int MenuBarHeight(const QImage& window)
 {
     if (window.isNull() || Black(window.pixel(2, 0)))

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "Patience.h"
+
 // What a screenshot of the game's client area shows, found by colour.
 // Positions are client pixels at scale 1.
 namespace e2e::scene {
@@ -65,11 +67,20 @@ std::optional<QRect> Shot(const QImage& client, int column);
 // The stage panel, from its navy outline and labels; nullopt while it is
 // hidden.
 std::optional<QRect> Panel(const QImage& client);
+// The middle of the final panel's Save button.
+inline QPoint SaveButton(const QRect& panel)
+{
+    return panel.topLeft() + QPoint(16 + 40, 144 + 12);
+}
 
 // Calls `grab` every 10 ms until `seen` holds for what it grabbed or
 // `timeoutMs` have passed; `last` is the last picture grabbed.
 bool WaitForPicture(const std::function<QImage()>& grab, const std::function<bool(const QImage&)>& seen, QImage& last,
                     int timeoutMs);
+
+// What `grab` shows once two looks a moment apart are the same: a window
+// fully painted (the last look after `timeoutMs` otherwise).
+QImage SteadyPicture(const std::function<QImage()>& grab, int timeoutMs = Patience);
 
 // The height of the painted menu bar at the top of a screenshot of the
 // game window's own area: the client area starts at the first black row of

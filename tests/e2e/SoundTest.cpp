@@ -1,8 +1,6 @@
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
-#include <QThread>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +8,7 @@
 
 #include "Fixture.h"
 #include "Hearing.h"
-#include "toolkit/sound/WaveFile.h"
+#include "frontends/qt/sound/WaveFile.h"
 
 namespace e2e {
 namespace {
@@ -30,13 +28,10 @@ public:
         parec_.setStandardOutputFile(file_);
         parec_.start("parec", {"--device=" + desktop.MonitorSource(), "--format=s16le",
                                "--rate=" + QString::number(Rate), "--channels=1", "--raw", "--latency-msec=20"});
-        if (!parec_.waitForStarted(5000))
+        if (!parec_.waitForStarted(Patience))
             throw std::runtime_error("cannot start parec");
-        // The stream is open once bytes (silence) start to arrive.
-        QElapsedTimer clock;
-        clock.start();
-        while (QFile(file_).size() < Rate / 10 && clock.elapsed() < 5000)
-            QThread::msleep(20);
+        // The stream is open once samples (silence) start to arrive.
+        WaitForMore(0.05);
     }
     ~Recording() { Stop(parec_); }
 
@@ -50,6 +45,20 @@ public:
         if (QFile::copy(file_, kept))
             std::printf("  the recording is kept in %s\n", qPrintable(kept));
     }
+
+    // The recording's own clock: seconds of samples recorded so far.
+    double Seconds() const { return double(QFile(file_).size() / 2) / Rate; }
+
+    // Waits until the recording holds `seconds` of samples: time as the sink
+    // counts it, whatever else the machine is doing. Throws when the samples
+    // stop coming.
+    void WaitUntil(double seconds) const
+    {
+        if (!e2e::WaitUntil([&] { return Seconds() >= seconds; }, Patience, 5))
+            throw std::runtime_error("the sink's recording stopped at " + std::to_string(Seconds()) + " s");
+    }
+    // Waits for `seconds` more of samples.
+    void WaitForMore(double seconds) const { WaitUntil(Seconds() + seconds); }
 
     // The samples recorded so far.
     std::vector<std::int16_t> Samples() const
@@ -91,8 +100,21 @@ void FireAndWait(Game& game)
     game.Activate();
     game.Key("Return");
     QImage client;
-    ASSERT_TRUE(game.WaitFor(ShowsBusy, client, 2000)) << "no \"Busy\" after Enter";
-    ASSERT_TRUE(game.WaitFor(ShowsReady, client, 3000)) << "no \"Ready\" after the shot";
+    ASSERT_TRUE(game.WaitFor(ShowsBusy, client, Patience)) << "no \"Busy\" after Enter";
+    ASSERT_TRUE(game.WaitFor(ShowsReady, client, Patience)) << "no \"Ready\" after the shot";
+}
+
+// Longer than either effect, as the sink counts time.
+constexpr double AfterASound = 0.5;
+
+// The targets go on moving in the game's window.
+void ExpectTargetsMove(Game& game)
+{
+    const QRect targets(0, TargetTopLimit, game.ClientRect().width(), 120);
+    const QImage before = game.Client().copy(targets);
+    QImage after;
+    EXPECT_TRUE(game.WaitFor([&](const QImage& image) { return image.copy(targets) != before; }, after, Patience))
+        << "the targets stand still";
 }
 
 class SoundTest : public E2eTest {};
@@ -101,13 +123,13 @@ TEST_F(SoundTest, FiringIsHeardOnTheSoundServer)
 {
     Game game;
     Recording recording(game.Desk());
-    QThread::msleep(300);
+    recording.WaitForMore(0.3);
     const std::size_t fired = recording.Samples().size();
     const Loudness before = Measure(recording.Samples(), 0);
     EXPECT_EQ(before.peak, 0) << "the sink before the shot should be silent";
 
     FireAndWait(game);
-    QThread::msleep(500);
+    recording.WaitForMore(AfterASound);
     const Loudness after = Measure(recording.Samples(), fired);
     EXPECT_GT(after.peak, 1000) << "the firing sound's peak on the sink, of 32767 (RMS " << after.rms << ")";
     EXPECT_GT(after.rms, 50) << "the firing sound's RMS on the sink";
@@ -122,17 +144,13 @@ TEST_F(SoundTest, WithoutItsWaveFilesTheGameStaysSilentAndPlaysOn)
 
     for (int shot = 1; shot <= 2; ++shot)
         FireAndWait(game);
-    QThread::msleep(300);
+    recording.WaitForMore(AfterASound);
     EXPECT_EQ(Measure(recording.Samples(), 0).peak, 0) << "the sink while a game without wave files fires";
     EXPECT_TRUE(game.Running()) << "the game ended; it wrote: " << game.ErrorOutput();
 
-    const QImage before = game.Client();
-    QThread::msleep(200);
-    EXPECT_NE(before.copy(0, TargetTopLimit, before.width(), 120),
-              game.Client().copy(0, TargetTopLimit, before.width(), 120))
-        << "the targets stand still";
+    ExpectTargetsMove(game);
     game.ClickCloseBox();
-    EXPECT_EQ(game.WaitForExit(5000), std::optional<int>(0)) << "the game's end by its close box";
+    EXPECT_EQ(game.WaitForExit(Patience), std::optional<int>(0)) << "the game's end by its close box";
 }
 
 // The game folder as `cmake --install` lays it out, started by its link in
@@ -140,18 +158,18 @@ TEST_F(SoundTest, WithoutItsWaveFilesTheGameStaysSilentAndPlaysOn)
 TEST_F(SoundTest, TheInstalledGameStartedByItsLinkFindsItsSounds)
 {
     const QString prefix = QDir(Desktop::Get().Scratch()).filePath("installed");
-    Desktop::Get().Run("cmake", {"-DCMAKE_INSTALL_PREFIX=" + prefix, "-P", KAVREL_E2E_APP_INSTALL_SCRIPT}, 60000);
+    Desktop::Get().Run("cmake", {"-DCMAKE_INSTALL_PREFIX=" + prefix, "-P", KAVREL_E2E_APP_INSTALL_SCRIPT});
     Game::Options options;
     options.program = QDir(prefix).filePath("bin/kavrel");
     Game game(options);
     Recording recording(game.Desk());
-    QThread::msleep(200);
+    recording.WaitForMore(0.2);
     const std::size_t fired = recording.Samples().size();
     FireAndWait(game);
-    QThread::msleep(500);
+    recording.WaitForMore(AfterASound);
     EXPECT_GT(Measure(recording.Samples(), fired).peak, 1000) << "the installed game's firing sound on the sink";
     game.ClickCloseBox();
-    EXPECT_EQ(game.WaitForExit(5000), std::optional<int>(0)) << "the installed game's end by its close box";
+    EXPECT_EQ(game.WaitForExit(Patience), std::optional<int>(0)) << "the installed game's end by its close box";
 }
 
 // The two effects as the game plays them, by effect number.
@@ -226,18 +244,20 @@ TEST_F(SoundTest, EveryFiringAndHitIsHeardAtARelaxedPace)
     Recording recording(game.Desk());
     constexpr int Shots = 40;
     game.Activate();
-    QElapsedTimer pace;
+    // The pace is kept on the sink's clock: 0.8 s of recording between
+    // shots, however late the machine runs the test.
+    double last = -1;
     for (int shot = 0; shot < Shots; ++shot) {
         // One shot at a time: the next once the last has ended, or once the
         // five-second pause after a cleared stage is over.
         QImage client;
-        ASSERT_TRUE(game.WaitFor(ShowsReady, client, 9000)) << "no \"Ready\" before shot " << shot + 1;
-        while (pace.isValid() && pace.elapsed() < 800)
-            QThread::msleep(5);
+        ASSERT_TRUE(game.WaitFor(ShowsReady, client, Patience)) << "no \"Ready\" before shot " << shot + 1;
+        if (last >= 0)
+            recording.WaitUntil(last + 0.8);
         game.Key("Return");
-        pace.start();
+        last = recording.Seconds();
     }
-    QThread::msleep(1000);
+    recording.WaitForMore(2 * AfterASound);
 
     const std::vector<hearing::Request> requests = hearing::Requests(game.ErrorOutput());
     EXPECT_EQ(Count(requests, hearing::Firing), Shots) << "firing sounds asked for, of " << Shots << " shots";
@@ -254,14 +274,14 @@ TEST_F(SoundTest, EveryFiringAndHitIsHeardAtAQuickPace)
     Recording recording(game.Desk());
     constexpr int Shots = 40;
     game.Activate();
-    QElapsedTimer pace;
-    pace.start();
+    // The pace is kept on the sink's clock: a shot every 0.4 s of recording,
+    // however late the machine runs the test.
+    const double start = recording.Seconds();
     for (int shot = 0; shot < Shots; ++shot) {
-        while (pace.elapsed() < 400 * shot)
-            QThread::msleep(2);
+        recording.WaitUntil(start + 0.4 * shot);
         game.Key("Return");
     }
-    QThread::msleep(1000);
+    recording.WaitForMore(2 * AfterASound);
 
     const std::vector<hearing::Request> requests = hearing::Requests(game.ErrorOutput());
     // A key press that comes while the shot is still in the air, or in the
@@ -277,14 +297,10 @@ void ExpectPlaysOnSilently(Game& game, const Recording& recording)
 {
     for (int shot = 1; shot <= 3; ++shot)
         FireAndWait(game);
-    QThread::msleep(300);
+    recording.WaitForMore(AfterASound);
     EXPECT_EQ(Measure(recording.Samples(), 0).peak, 0) << "the sink while the game fires";
     ASSERT_TRUE(game.Running()) << "the game ended; it wrote: " << game.ErrorOutput();
-    const QImage before = game.Client();
-    QThread::msleep(200);
-    EXPECT_NE(before.copy(0, TargetTopLimit, before.width(), 120),
-              game.Client().copy(0, TargetTopLimit, before.width(), 120))
-        << "the targets stand still";
+    ExpectTargetsMove(game);
 }
 
 TEST_F(SoundTest, WithoutASoundServerTheGamePlaysOnSilentlyAndSaysSoOnce)
@@ -296,7 +312,7 @@ TEST_F(SoundTest, WithoutASoundServerTheGamePlaysOnSilentlyAndSaysSoOnce)
     ExpectPlaysOnSilently(game, recording);
     EXPECT_EQ(game.ErrorOutput().count("no sound server"), 1) << "it wrote: " << game.ErrorOutput();
     game.ClickCloseBox();
-    EXPECT_EQ(game.WaitForExit(5000), std::optional<int>(0)) << "the game's end by its close box";
+    EXPECT_EQ(game.WaitForExit(Patience), std::optional<int>(0)) << "the game's end by its close box";
 }
 
 // A firing sound that is not a wave file, or far too large to be one the
@@ -326,14 +342,14 @@ TEST_F(SoundTest, AnUnplayableWaveFileIsSilentAndTheGamePlaysOn)
         Recording recording(game.Desk());
         for (int shot = 1; shot <= 3; ++shot)
             FireAndWait(game);
-        QThread::msleep(300);
+        recording.WaitForMore(AfterASound);
         const std::vector<hearing::Onset> onsets = hearing::Onsets(recording.Samples(), Rate, Effects());
         EXPECT_EQ(std::ranges::count(onsets, hearing::Firing, &hearing::Onset::effect), 0)
             << "firing sounds heard: " << hearing::Describe(onsets).toStdString();
         ASSERT_TRUE(game.Running()) << "the game ended; it wrote: " << game.ErrorOutput();
         EXPECT_EQ(game.ErrorOutput().count("Mystery1.wav: " + QString(c.why)), 1) << "it wrote: " << game.ErrorOutput();
         game.ClickCloseBox();
-        EXPECT_EQ(game.WaitForExit(5000), std::optional<int>(0)) << "the game's end by its close box";
+        EXPECT_EQ(game.WaitForExit(Patience), std::optional<int>(0)) << "the game's end by its close box";
     }
 }
 

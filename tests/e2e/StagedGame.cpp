@@ -2,7 +2,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/RunGame.h"
+#include "frontends/qt/app/RunGame.h"
 #include "game/Program.h"
 #include "game/Rules.h"
 

@@ -31,7 +31,7 @@ std::vector<std::vector<QPoint>> TargetCourse(int frames)
     replay.start(ReplayProgram(), {"--app-dir", ResourcesDir()});
     replay.write(script.toUtf8());
     replay.closeWriteChannel();
-    if (!replay.waitForFinished(30000) || replay.exitCode() != 0)
+    if (!replay.waitForFinished(Patience) || replay.exitCode() != 0)
         throw std::runtime_error("kavrel-replay failed: " + replay.readAllStandardError().toStdString());
     std::vector<std::vector<QPoint>> course;
     for (const QByteArray& line : replay.readAllStandardOutput().split('\n')) {
@@ -257,7 +257,7 @@ TEST_F(StartScreenTest, ThePointerIsHiddenOverTheClientAreaOnly)
             if ((cursor.opaquePixels == 0) == place.hidden)
                 break;
             QThread::msleep(20);
-        } while (clock.elapsed() < 2000);
+        } while (clock.elapsed() < Patience);
         EXPECT_EQ(cursor.opaquePixels == 0, place.hidden)
             << "the pointer " << place.where << " at " << place.screen << ": expected "
             << (place.hidden ? "invisible" : "visible") << ", its picture has " << cursor.opaquePixels

@@ -56,6 +56,7 @@ void Collect(const QJsonObject& node, bool floating, std::vector<Sway::View>& vi
         view.area = window.translated(rect.topLeft());
         view.outer = rect.adjusted(0, -deco.height(), 0, 0);
         view.floating = floating;
+        view.focused = node.value("focused").toBool();
         views.push_back(view);
     }
     for (const QJsonValue child : node.value("nodes").toArray())
@@ -142,7 +143,7 @@ Sway::Sway() : player_(Player::Ordinary())
             display = runtime.filePath(displays.first());
         if (!ipcs.isEmpty())
             ipc = runtime.filePath(ipcs.first());
-        if (sway.state() != QProcess::Running || clock.elapsed() > 10000) {
+        if (sway.state() != QProcess::Running || clock.elapsed() > Patience) {
             QFile log(root_.filePath("sway.log"));
             log.open(QIODevice::ReadOnly);
             throw Failure("sway did not come up: " + QString::fromLocal8Bit(log.readAll()));
@@ -164,7 +165,7 @@ Sway::Sway() : player_(Player::Ordinary())
             Run("swaymsg", {"-t", "get_version"});
             break;
         } catch (const std::runtime_error&) {
-            if (clock.elapsed() > 10000)
+            if (clock.elapsed() > Patience)
                 throw;
             QThread::msleep(100);
         }
@@ -175,7 +176,7 @@ Sway::Sway() : player_(Player::Ordinary())
     QProcess& pointer = Spawn({KAVREL_E2E_POINTER}, toolEnv_, "pointer.log");
     clock.restart();
     while (!Run("swaymsg", {"-t", "get_seats"}).contains("\"capabilities\": 3")) {
-        if (pointer.state() != QProcess::Running || clock.elapsed() > 10000)
+        if (pointer.state() != QProcess::Running || clock.elapsed() > Patience)
             throw Failure("sway's seat has no keyboard and pointer: " + Run("swaymsg", {"-t", "get_seats"}));
         QThread::msleep(50);
     }
@@ -199,7 +200,7 @@ QProcess& Sway::Spawn(const QStringList& command, const QProcessEnvironment& env
     process->setStandardOutputFile(root_.filePath(log));
     process->setStandardErrorFile(root_.filePath(log));
     process->start(command.first(), command.mid(1));
-    if (!process->waitForStarted(5000))
+    if (!process->waitForStarted(Patience))
         throw Failure(QString("cannot start %1: %2").arg(command.first(), process->errorString()));
     processes_.push_back(std::move(process));
     return *processes_.back();
@@ -210,9 +211,9 @@ QString Sway::Run(const QString& program, const QStringList& args) const
     QProcess process;
     process.setProcessEnvironment(toolEnv_);
     process.start(program, args);
-    if (!process.waitForFinished(10000)) {
+    if (!process.waitForFinished(Patience)) {
         Stop(process);
-        throw Failure(QString("%1 %2 did not finish in 10 s").arg(program, args.join(' ')));
+        throw Failure(QString("%1 %2 did not finish in %3 s").arg(program, args.join(' ')).arg(Patience / 1000));
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw Failure(QString("%1 %2 failed (%3): %4")
@@ -239,7 +240,7 @@ QImage Sway::Grab(const QRect& area, bool withPointer) const
     if (withPointer)
         args << "-c";
     grim.start("grim", args << "-");
-    if (!grim.waitForFinished(10000) || grim.exitCode() != 0)
+    if (!grim.waitForFinished(Patience) || grim.exitCode() != 0)
         throw Failure("grim failed: " + QString::fromLocal8Bit(grim.readAllStandardError()));
     QImage image;
     if (!image.loadFromData(grim.readAllStandardOutput(), "PPM"))

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "Patience.h"
 #include "Player.h"
 
 namespace e2e {
@@ -48,6 +49,7 @@ public:
         QRect area;   // the window's own surface
         QRect outer;  // with sway's border and title bar
         bool floating = false;
+        bool focused = false;  // it has the keyboard
     };
     // Every window on the desktop, in sway's tree order.
     std::vector<View> Views() const;

@@ -45,7 +45,7 @@ WaylandGame::WaylandGame(const Options& options) : sway_(Sway::Get())
     errorFile_ = QDir(QDir::tempPath()).filePath(QString("kavrel-wayland-%1-%2.err").arg(getpid()).arg(++runs));
     process_.setStandardErrorFile(errorFile_);
     process_.start(command.first(), command.mid(1));
-    if (!process_.waitForStarted(5000))
+    if (!process_.waitForStarted(Patience))
         throw Failure("cannot start " + program + ": " + process_.errorString());
 
     // The window counts as shown once sway shows it and its client area
@@ -55,7 +55,7 @@ WaylandGame::WaylandGame(const Options& options) : sway_(Sway::Get())
     QElapsedTimer clock;
     clock.start();
     int lastHeight = 0;
-    while (clock.elapsed() < 10000) {
+    while (clock.elapsed() < Patience) {
         if (process_.state() == QProcess::NotRunning)
             throw Failure(QString("%1 ended before showing its window (status %2): %3")
                               .arg(program)
@@ -75,7 +75,7 @@ WaylandGame::WaylandGame(const Options& options) : sway_(Sway::Get())
         }
         QThread::msleep(50);
     }
-    throw Failure(QString("%1 showed no painted window on sway in 10 s").arg(program));
+    throw Failure(QString("%1 showed no painted window on sway in %2 s").arg(program).arg(Patience / 1000));
 }
 
 WaylandGame::~WaylandGame()
@@ -114,12 +114,17 @@ std::optional<Sway::View> WaylandGame::WaitForOtherWindow(const QString& title, 
     clock.start();
     do {
         for (const Sway::View& view : OtherWindows()) {
-            if (view.title == title && !view.area.isEmpty())
+            if (view.title == title && !view.area.isEmpty() && view.focused)
                 return view;
         }
         QThread::msleep(50);
     } while (clock.elapsed() < timeoutMs);
     return std::nullopt;
+}
+
+bool WaylandGame::WaitUntilNoOtherWindow(int timeoutMs) const
+{
+    return WaitUntil([&] { return OtherWindows().empty(); }, timeoutMs, 50);
 }
 
 bool WaylandGame::WaitFor(const std::function<bool(const QImage&)>& seen, QImage& last, int timeoutMs) const

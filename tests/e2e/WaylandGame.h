@@ -47,11 +47,14 @@ public:
     QPoint ToScreen(QPoint client) const { return ClientRect().topLeft() + client; }
 
     // The program's other windows (message boxes, dialogs), and waiting for
-    // one titled `title`.
+    // one titled `title` to show and take the keyboard.
     std::vector<Sway::View> OtherWindows() const;
-    std::optional<Sway::View> WaitForOtherWindow(const QString& title, int timeoutMs = 5000) const;
+    std::optional<Sway::View> WaitForOtherWindow(const QString& title, int timeoutMs = Patience) const;
+    // Waits until the program shows no window but its main one; true once
+    // it does.
+    bool WaitUntilNoOtherWindow(int timeoutMs = Patience) const;
 
-    bool WaitFor(const std::function<bool(const QImage&)>& seen, QImage& last, int timeoutMs = 3000) const;
+    bool WaitFor(const std::function<bool(const QImage&)>& seen, QImage& last, int timeoutMs = Patience) const;
     std::optional<int> WaitForExit(int timeoutMs);
     QString ErrorOutput() const;
     // The pointer the game last asked for over its window: false when it

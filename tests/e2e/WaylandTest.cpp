@@ -42,10 +42,12 @@ TEST_F(WaylandTest, TheGameRunsNativelyAtTheSizeTheCompositorGivesAndHidesThePoi
     EXPECT_GT(window.area.height(), 1100) << "the tiled window's height";
 
     QImage client;
-    // Each look is a screenshot of the whole screen by grim, slow on a busy
-    // machine: the waits on this desktop are long.
-    ASSERT_TRUE(game.WaitFor([](const QImage& image) { return ShowsReady(image) && Launcher(image); }, client, 10000))
-        << "no \"Ready\" and launcher on the start screen";
+    // The targets drift and may overlap for a moment: a look where they are
+    // apart.
+    ASSERT_TRUE(game.WaitFor(
+        [](const QImage& image) { return ShowsReady(image) && Launcher(image) && TargetBlobs(image).size() >= 5; },
+        client))
+        << "no \"Ready\", launcher and targets on the start screen";
     SaveScreenshot(client, "wayland-start.png");
     const auto launcher = Launcher(client);
     EXPECT_EQ(launcher->bottom(), client.height() - 1)
@@ -72,7 +74,7 @@ TEST_F(WaylandTest, TheGameRunsNativelyAtTheSizeTheCompositorGivesAndHidesThePoi
         do {
             QThread::msleep(50);
             shown = game.PointerShown();
-        } while (shown != place.shows && clock.elapsed() < 2000);
+        } while (shown != place.shows && clock.elapsed() < Patience);
         EXPECT_EQ(shown, std::optional<bool>(place.shows))
             << "the pointer " << place.where << " at " << place.screen << ": "
             << (shown ? (*shown ? "a picture" : "hidden") : "never set");
@@ -101,10 +103,31 @@ TEST_F(WaylandTest, ArrowsStepTheLauncherAndInMouseModeItFollowsThePointerAndACl
     // The shot flies for about a second, less than a screenshot of the
     // whole screen may take on a busy machine: its end shows in the score.
     QImage client;
-    EXPECT_TRUE(game.WaitFor([&](const QImage& image) { return image.copy(ScoreLabel) != before.copy(ScoreLabel); },
-                             client, 10000))
+    EXPECT_TRUE(
+        game.WaitFor([&](const QImage& image) { return image.copy(ScoreLabel) != before.copy(ScoreLabel); }, client))
         << "the score label after a click in mouse mode";
-    EXPECT_TRUE(game.WaitFor(ShowsReady, client, 10000)) << "\"Ready\" once the shot has ended";
+    EXPECT_TRUE(game.WaitFor(ShowsReady, client)) << "\"Ready\" once the shot has ended";
+}
+
+// Waits for the game's window titled `title` to show, take the keyboard and
+// stand centred on the game, as sway places a dialog once it knows its
+// size; the last look either way.
+std::optional<Sway::View> WaitForCentred(WaylandGame& game, const QString& title)
+{
+    std::optional<Sway::View> view = game.WaitForOtherWindow(title);
+    if (!view)
+        return view;
+    const QRect gameOuter = game.Window().outer;
+    WaitUntil(
+        [&] {
+            for (const Sway::View& other : game.OtherWindows()) {
+                if (other.title == title)
+                    view = other;
+            }
+            return (view->area.center() - gameOuter.center()).manhattanLength() <= 2;
+        },
+        Patience, 50);
+    return view;
 }
 
 TEST_F(WaylandTest, SaveShowsTheNameAndHighScoreWindowsCentredOnTheGameAndWritesTheTable)
@@ -128,13 +151,13 @@ TEST_F(WaylandTest, SaveShowsTheNameAndHighScoreWindowsCentredOnTheGameAndWrites
             panel = Panel(image);
             return panel && panel->topLeft() == centred;
         },
-        client, 10000);
+        client);
     ASSERT_TRUE(panel) << "no final panel";
     EXPECT_EQ(panel->topLeft(), centred) << "the final panel centred on an outer size of " << outer;
     SaveScreenshot(client, "wayland-final-panel.png");
 
-    game.Desk().Click(game.ToScreen(panel->topLeft() + QPoint(16 + 40, 144 + 12)));
-    const auto name = game.WaitForOtherWindow("       Enter Your Name");
+    game.Desk().Click(game.ToScreen(SaveButton(*panel)));
+    const auto name = WaitForCentred(game, "       Enter Your Name");
     ASSERT_TRUE(name) << "no name window after Save";
     EXPECT_TRUE(name->floating) << "the name window floats over the tiled game";
     EXPECT_EQ(name->area.size(), QSize(195, 66)) << "the name window's client size";
@@ -146,13 +169,12 @@ TEST_F(WaylandTest, SaveShowsTheNameAndHighScoreWindowsCentredOnTheGameAndWrites
         << "the name window at " << name->area << " centred on the game at " << gameOuter;
     game.Desk().Type("Tester");
     game.Desk().Key("alt+o");
-    const auto scores = game.WaitForOtherWindow("               High Scores");
+    const auto scores = WaitForCentred(game, "               High Scores");
     ASSERT_TRUE(scores) << "no high-score window after the name's OK";
     EXPECT_EQ(scores->area.size(), QSize(201, 321)) << "the high-score window's client size";
     EXPECT_LE((scores->area.center() - gameOuter.center()).manhattanLength(), 2)
         << "the high-score window at " << scores->area << " centred on the game at " << gameOuter;
-    QThread::msleep(300);
-    SaveScreenshot(game.Desk().Grab(scores->outer), "wayland-high-scores.png");
+    SaveScreenshot(SteadyPicture([&] { return game.Desk().Grab(scores->outer); }), "wayland-high-scores.png");
 
     QFile table(QDir(game.Folder()).filePath("score.dat"));
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
@@ -161,11 +183,7 @@ TEST_F(WaylandTest, SaveShowsTheNameAndHighScoreWindowsCentredOnTheGameAndWrites
     EXPECT_EQ(first.left(10), QByteArray("Tester    ")) << "the first record's name";
 
     game.Desk().Click(scores->area.topLeft() + QPoint(40 + 48, 288 + 12));
-    QElapsedTimer clock;
-    clock.start();
-    while (!game.OtherWindows().empty() && clock.elapsed() < 5000)
-        QThread::msleep(50);
-    EXPECT_TRUE(game.OtherWindows().empty()) << "the high-score window still shows after its OK";
+    EXPECT_TRUE(game.WaitUntilNoOtherWindow()) << "the high-score window still shows after its OK";
 }
 
 TEST_F(WaylandTest, HelpAboutShowsAMessageBoxUntilEnterAndClosingTheWindowEndsTheGame)
@@ -178,20 +196,20 @@ TEST_F(WaylandTest, HelpAboutShowsAMessageBoxUntilEnterAndClosingTheWindowEndsTh
     const QRect gameArea = game.Window().area;
     EXPECT_TRUE(gameArea.contains(box->area.center()))
         << "the About box at " << box->area << " over the game at " << gameArea;
-    const QImage shown = game.Desk().Grab(box->area);
-    EXPECT_GT(Count(shown, shown.rect(), [](QRgb c) { return R(c) < 80 && G(c) < 80 && B(c) < 80; }), 100)
-        << "the About box shows no text";
+    const auto text = [](const QImage& shown) {
+        return Count(shown, shown.rect(), [](QRgb c) { return R(c) < 80 && G(c) < 80 && B(c) < 80; });
+    };
+    QImage shown;
+    WaitForPicture([&] { return game.Desk().Grab(box->area); }, [&](const QImage& image) { return text(image) > 100; },
+                   shown, Patience);
+    EXPECT_GT(text(shown), 100) << "the About box shows no text";
     game.Desk().Key("Return");
-    QElapsedTimer clock;
-    clock.start();
-    while (!game.OtherWindows().empty() && clock.elapsed() < 3000)
-        QThread::msleep(50);
-    EXPECT_TRUE(game.OtherWindows().empty()) << "the About box still shows after Enter";
+    EXPECT_TRUE(game.WaitUntilNoOtherWindow()) << "the About box still shows after Enter";
 
     // The compositor's close, as its title bar's or a key's.
     game.Desk().Command(QString("[con_id=%1] kill").arg(game.Window().id));
-    const auto status = game.WaitForExit(5000);
-    ASSERT_TRUE(status) << "the game still runs 5 s after the compositor closed its window";
+    const auto status = game.WaitForExit(Patience);
+    ASSERT_TRUE(status) << "the game still runs " << Patience / 1000 << " s after the compositor closed its window";
     EXPECT_EQ(*status, 0) << "the game's exit status; it wrote: " << game.ErrorOutput();
 }
 

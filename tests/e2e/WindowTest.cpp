@@ -1,6 +1,4 @@
 #include <QDir>
-#include <QElapsedTimer>
-#include <QThread>
 
 #include "Fixture.h"
 
@@ -29,17 +27,13 @@ TEST_F(WindowTest, HelpAboutShowsAMessageBoxOverTheGameUntilOkIsPressed)
         << "the About box shows no text";
 
     game.Key("Return");
-    QElapsedTimer clock;
-    clock.start();
-    while (!game.OtherWindows().empty() && clock.elapsed() < 3000)
-        QThread::msleep(20);
-    EXPECT_TRUE(game.OtherWindows().empty()) << "the About box still shows after Enter";
+    EXPECT_TRUE(game.WaitUntilNoOtherWindow()) << "the About box still shows after Enter";
 
     // The game goes on: its targets move.
-    const QImage before = game.Client();
-    QThread::msleep(200);
-    const QImage after = game.Client();
-    EXPECT_NE(before.copy(0, TargetTopLimit, before.width(), 120), after.copy(0, TargetTopLimit, after.width(), 120))
+    const QRect targets(0, TargetTopLimit, game.ClientRect().width(), 120);
+    const QImage before = game.Client().copy(targets);
+    QImage after;
+    EXPECT_TRUE(game.WaitFor([&](const QImage& image) { return image.copy(targets) != before; }, after, Patience))
         << "the targets stand still after the About box";
 }
 
@@ -47,8 +41,8 @@ TEST_F(WindowTest, TheCloseBoxEndsTheProgramWithStatusZero)
 {
     Game game;
     game.ClickCloseBox();
-    const auto status = game.WaitForExit(5000);
-    ASSERT_TRUE(status) << "the game still runs 5 s after a click on its close box";
+    const auto status = game.WaitForExit(Patience);
+    ASSERT_TRUE(status) << "the game still runs " << Patience / 1000 << " s after a click on its close box";
     EXPECT_EQ(*status, 0) << "the game's exit status; it wrote: " << game.ErrorOutput();
 }
 

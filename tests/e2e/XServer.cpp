@@ -107,6 +107,14 @@ std::optional<long> XServer::Pid(XWindow window)
     return static_cast<long>(pid.front());
 }
 
+std::optional<XWindow> XServer::ActiveWindow()
+{
+    const auto active = Cardinals(DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    if (active.empty() || active.front() == None)
+        return std::nullopt;
+    return active.front();
+}
+
 QString XServer::Title(XWindow window)
 {
     ::Atom actualType = None;

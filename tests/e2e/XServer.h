@@ -32,6 +32,8 @@ public:
     // The windows the window manager manages, oldest first.
     std::vector<XWindow> ManagedWindows();
     std::optional<long> Pid(XWindow window);
+    // The window the manager has given the keyboard to, if any.
+    std::optional<XWindow> ActiveWindow();
     QString Title(XWindow window);
     std::optional<XWindow> TransientFor(XWindow window);
     bool Viewable(XWindow window);

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "replay/Driver.h"
-#include "replay/ScriptReader.h"
+#include "frontends/headless/replay/Driver.h"
+#include "script/ScriptReader.h"
 
 namespace {
 

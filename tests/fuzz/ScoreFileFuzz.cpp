@@ -17,11 +17,11 @@
 
 #include "FuzzSupport.h"
 #include "common/Module1.h"
+#include "frontends/headless/face/HeadlessFace.h"
 #include "scores/FrmScores.h"
 #include "scores/HighScores.h"
 #include "scores/ScoreFile.h"
 #include "toolkit/Application.h"
-#include "toolkit/headless/HeadlessFace.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "common/Module1.h"
+#include "frontends/headless/face/HeadlessFace.h"
 #include "scores/HighScores.h"
 #include "toolkit/Application.h"
-#include "toolkit/headless/HeadlessFace.h"
 
 int main(int argc, char** argv)
 {

@@ -12,6 +12,11 @@
 #include <vector>
 
 #include "Widgets.h"
+#include "frontends/qt/face/ChildWidgets.h"
+#include "frontends/qt/face/FormCanvas.h"
+#include "frontends/qt/face/FormMenus.h"
+#include "frontends/qt/face/FormWindow.h"
+#include "frontends/qt/face/QtFace.h"
 #include "toolkit/Application.h"
 #include "toolkit/CommandButton.h"
 #include "toolkit/Design.h"
@@ -20,11 +25,6 @@
 #include "toolkit/KeyCodes.h"
 #include "toolkit/Label.h"
 #include "toolkit/UserControl.h"
-#include "toolkit/qt/ChildWidgets.h"
-#include "toolkit/qt/FormCanvas.h"
-#include "toolkit/qt/FormMenus.h"
-#include "toolkit/qt/FormWindow.h"
-#include "toolkit/qt/QtFace.h"
 
 namespace {
 
@@ -163,6 +163,46 @@ TEST_F(FormWindowTest, KeyPreviewGivesTheWindowEnterFirstWhileAButtonHasTheFocus
     EXPECT_EQ(form.keys, (std::vector<std::string>{"down 39"})) << "the window's own keys always reach it";
 }
 
+// A device that stands for keys (a gamepad) goes through the keyboard's own
+// door: the same keys give the window the same KeyDown and KeyPress, and
+// the focused control keeps its keys alike.
+TEST_F(FormWindowTest, KeysFromAnotherDeviceReachTheWindowAsTheKeyboardsDo)
+{
+    TestForm form(app, "Main", 3000, 2000);
+    tk::CommandButton button("Button");
+    form.Add(button);
+    tk::Place(button, {150, 150, 1200, 450});
+    app.Start(form);
+    QWindow* window = Window(form).windowHandle();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    const std::vector<Case> cases{{Qt::Key_Left, Qt::NoModifier, ""},
+                                  {Qt::Key_Right, Qt::NoModifier, ""},
+                                  {Qt::Key_Return, Qt::NoModifier, "\r"},
+                                  {Qt::Key_A, Qt::NoModifier, "a"},
+                                  {Qt::Key_F1, Qt::NoModifier, ""}};
+    for (bool focused : {true, false}) {
+        if (focused)
+            ButtonOf(Window(form), button)->setFocus();
+        else
+            ButtonOf(Window(form), button)->clearFocus();
+        for (const Case& c : cases) {
+            form.keys.clear();
+            QTest::keyClick(window, c.key, c.modifiers);
+            const std::vector<std::string> typed = form.keys;
+            form.keys.clear();
+            const bool usedUp = face.KeyInput(c.key, c.modifiers, c.text);
+            EXPECT_EQ(form.keys, typed) << "key " << c.key << (focused ? " with the button focused" : "");
+            // Enter presses the focused button.
+            EXPECT_EQ(usedUp, !focused || c.key == Qt::Key_Return) << "key " << c.key;
+        }
+    }
+    EXPECT_FALSE(form.keys.empty()) << "the window took keys at all";
+}
+
 TEST_F(FormWindowTest, AMenuItemKeepsTheCheckMarkTheCoreGivesIt)
 {
     TestForm form(app, "Main", 3000, 2000);
@@ -234,7 +274,7 @@ TEST_F(FormWindowTest, AModalWindowRunsANestedLoopUntilItsOkButtonUnloadsIt)
     QTimer rescue;
     rescue.setSingleShot(true);
     QObject::connect(&rescue, &QTimer::timeout, [&] { app.Unload(dialog); });
-    rescue.start(5000);
+    rescue.start(RescueMs);
 
     EXPECT_TRUE(app.PressButton(open));
     EXPECT_TRUE(ranInside);

@@ -10,12 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "Widgets.h"
+#include "frontends/qt/face/FormCanvas.h"
+#include "frontends/qt/face/FormMenus.h"
+#include "frontends/qt/face/FormWindow.h"
+#include "frontends/qt/face/QtFace.h"
 #include "game/Program.h"
 #include "toolkit/Application.h"
-#include "toolkit/qt/FormCanvas.h"
-#include "toolkit/qt/FormMenus.h"
-#include "toolkit/qt/FormWindow.h"
-#include "toolkit/qt/QtFace.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "toolkit/qt/KeyMap.h"
+#include "frontends/qt/face/KeyMap.h"
 
 #include <gtest/gtest.h>
 

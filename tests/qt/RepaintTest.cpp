@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "Widgets.h"
+#include "frontends/qt/face/FormCanvas.h"
+#include "frontends/qt/face/FormWindow.h"
+#include "frontends/qt/face/QtFace.h"
 #include "toolkit/Application.h"
 #include "toolkit/Design.h"
 #include "toolkit/Form.h"
@@ -16,9 +19,6 @@
 #include "toolkit/Label.h"
 #include "toolkit/Shape.h"
 #include "toolkit/UserControl.h"
-#include "toolkit/qt/FormCanvas.h"
-#include "toolkit/qt/FormWindow.h"
-#include "toolkit/qt/QtFace.h"
 
 // Regions print as their rectangles.
 static void PrintTo(const QRegion& region, std::ostream* out)

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "Widgets.h"
+#include "frontends/qt/face/FormCanvas.h"
+#include "frontends/qt/face/FormWindow.h"
+#include "frontends/qt/face/QtFace.h"
 #include "toolkit/Application.h"
 #include "toolkit/CommandButton.h"
 #include "toolkit/Design.h"
 #include "toolkit/Form.h"
-#include "toolkit/qt/FormCanvas.h"
-#include "toolkit/qt/FormWindow.h"
-#include "toolkit/qt/QtFace.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ TEST_F(ResizeDeliveryTest, AWindowResizedBehindAModalOneGetsItsResizeWhenTheModa
     QTimer rescue;
     rescue.setSingleShot(true);
     QObject::connect(&rescue, &QTimer::timeout, [&] { app.Unload(dialog); });
-    rescue.start(5000);
+    rescue.start(RescueMs);
     ASSERT_TRUE(app.PressButton(open));
     ASSERT_TRUE(ranInside);
     QApplication::processEvents();

@@ -13,13 +13,13 @@
 #include <stdlib.h>
 
 #include "Widgets.h"
+#include "frontends/qt/face/ChildWidgets.h"
+#include "frontends/qt/face/FormWindow.h"
+#include "frontends/qt/face/QtFace.h"
 #include "game/Program.h"
 #include "scores/FrmName.h"
 #include "scores/FrmScores.h"
 #include "toolkit/Application.h"
-#include "toolkit/qt/ChildWidgets.h"
-#include "toolkit/qt/FormWindow.h"
-#include "toolkit/qt/QtFace.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ TEST_F(SaveFlowTest, EnterPressesTheFocusedOkButNotOkFromTheNameBox)
             app.Unload(*open);
         rescue.start(1000);
     });
-    rescue.start(5000);
+    rescue.start(RescueMs);
     Press(*face.Window(game), game.CmdSave);
 
     EXPECT_TRUE(rescue.isActive()) << "Enter closed the windows";

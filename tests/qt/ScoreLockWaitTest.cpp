@@ -24,14 +24,14 @@
 #include <vector>
 
 #include "Widgets.h"
+#include "frontends/qt/face/ChildWidgets.h"
+#include "frontends/qt/face/FormCanvas.h"
+#include "frontends/qt/face/FormWindow.h"
+#include "frontends/qt/face/QtFace.h"
 #include "game/Program.h"
 #include "scores/FrmName.h"
 #include "scores/FrmScores.h"
 #include "toolkit/Application.h"
-#include "toolkit/qt/ChildWidgets.h"
-#include "toolkit/qt/FormCanvas.h"
-#include "toolkit/qt/FormWindow.h"
-#include "toolkit/qt/QtFace.h"
 
 namespace {
 

@@ -7,10 +7,15 @@
 #include <QMainWindow>
 #include <QPushButton>
 
+#include "frontends/qt/face/Convert.h"
+#include "frontends/qt/face/FormCanvas.h"
 #include "toolkit/Control.h"
 #include "toolkit/Menu.h"
-#include "toolkit/qt/Convert.h"
-#include "toolkit/qt/FormCanvas.h"
+
+// How long a test's rescue timer waits before it closes a modal window left
+// open: long, as other work may hold both cores; a window closed as the
+// test means stops it, so only a failure waits this long.
+inline constexpr int RescueMs = 60000;
 
 inline QPushButton* ButtonOf(const QWidget& window, const tk::Control& button)
 {

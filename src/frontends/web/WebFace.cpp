@@ -7,7 +7,6 @@
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 #include "toolkit/RuntimeError.h"
-#include "toolkit/Timer.h"
 #include "toolkit/Units.h"
 
 namespace tk::web {
@@ -20,11 +19,7 @@ constexpr double LongestFrame = 250;
 
 }  // namespace
 
-WebFace::WebFace(std::string applicationFolder)
-    : folder_(std::move(applicationFolder)),
-      clock_([this](Timer& timer) { app_->TimerTick(timer); }, [this] { return !app_ || app_->Ended(); })
-{
-}
+WebFace::WebFace(std::string applicationFolder) : folder_(std::move(applicationFolder)) {}
 
 void WebFace::Frame(double now)
 {
@@ -41,7 +36,7 @@ bool WebFace::ModalClosed() const
 void WebFace::Rebase(double now)
 {
     realBase_ = now;
-    clockBase_ = clock_.Now();
+    clockBase_ = app_->Now();
     target_ = clockBase_;
     based_ = true;
 }
@@ -68,10 +63,8 @@ void WebFace::Step(double now)
 
 void WebFace::AdvanceTo(std::int64_t target)
 {
-    if (app_->Ended() || target <= clock_.Now())
-        return;
-    app_->Refresh();
-    clock_.Advance(target - clock_.Now());
+    if (!app_->Ended() && target > app_->Now())
+        app_->Advance(target - app_->Now());
 }
 
 void WebFace::Publish()
@@ -101,7 +94,6 @@ void WebFace::FormShown(Form& form)
 
 void WebFace::FormUnloaded(Form& form)
 {
-    clock_.Forget(form);
     std::erase(shown_, &form);
     changed_ = true;
     Publish();
@@ -142,18 +134,13 @@ void WebFace::Pause(std::chrono::milliseconds time)
     based_ = false;
 }
 
-void WebFace::Sync(Form&, const std::vector<ControlChange>& changes)
+void WebFace::Sync(Form&, const std::vector<ControlChange>&)
 {
-    for (const ControlChange& change : changes) {
-        if (Has(change.what, Change::Timer))
-            clock_.Update(static_cast<Timer&>(*change.control));
-    }
     changed_ = true;
 }
 
 void WebFace::ProgramEnded()
 {
-    clock_.StopAll();
     changed_ = true;
     Publish();
     kavrel_page_ended();

@@ -8,7 +8,6 @@
 
 #include "frontends/web/WebScene.h"
 #include "toolkit/Face.h"
-#include "toolkit/VirtualClock.h"
 
 namespace tk {
 class Application;
@@ -42,7 +41,6 @@ public:
         startFrameWidth_ = width;
         startFrameHeight_ = height;
     }
-    const VirtualClock& Clock() const { return clock_; }
 
     // Runs one queued input, a script line (`keydown 37`, `button CmdSave`).
     std::function<void(const std::string& line)> Deliver;
@@ -81,6 +79,8 @@ public:
     void PlaySound(const std::string& path) override;
     void Pause(std::chrono::milliseconds time) override;
     void Sync(Form& form, const std::vector<ControlChange>& changes) override;
+    // Time is moved on at every animation frame anyway.
+    void NextDueChanged() override {}
     void ProgramEnded() override;
     void ReportRuntimeError(const RuntimeError& error) override;
     Single TextWidth(const Font& font, const std::string& text) override;
@@ -94,7 +94,6 @@ private:
 
     std::string folder_;
     Application* app_ = nullptr;
-    VirtualClock clock_;
     WebScene scene_;
     std::deque<std::string> queue_;
     std::vector<const Form*> shown_;

@@ -8,11 +8,11 @@
 #include "frontends/web/Page.h"
 #include "frontends/web/WebFace.h"
 #include "game/Program.h"
-#include "replay/Deliver.h"
-#include "replay/Json.h"
-#include "replay/Recorder.h"
-#include "replay/ScriptReader.h"
-#include "replay/Snapshot.h"
+#include "script/Json.h"
+#include "script/Recorder.h"
+#include "script/ScriptInput.h"
+#include "script/ScriptReader.h"
+#include "script/Snapshot.h"
 #include "toolkit/Application.h"
 
 // The game in the browser: the page's input arrives as script lines, the
@@ -31,7 +31,8 @@ struct Game {
     tk::Application app{face};
     Program program{app};
     std::ostringstream recording;
-    replay::Recorder recorder{recording, program, [this] { return face.Clock().Now(); }};
+    replay::Recorder recorder{recording, program};
+    replay::ScriptInput input{program};
     // The recording being played, and where it stands.
     std::vector<replay::Command> script;
     std::size_t next = 0;
@@ -62,7 +63,7 @@ struct Game {
             return;
         }
         if (command)
-            replay::Deliver(app, program, *command);
+            input.Deliver(*command);
     }
 
     // Runs the script's commands up to the virtual time `target`. A command
@@ -74,7 +75,7 @@ struct Game {
             const replay::Command& command = script[next];
             if (command.verb == replay::Verb::Advance) {
                 const std::uint64_t left = command.milliseconds - advanced;
-                const std::int64_t now = face.Clock().Now();
+                const std::int64_t now = app.Now();
                 if (now + static_cast<std::int64_t>(left) > face.Target()) {
                     advanced += static_cast<std::uint64_t>(std::max<std::int64_t>(0, face.Target() - now));
                     face.AdvanceTo(face.Target());
@@ -87,10 +88,10 @@ struct Game {
             }
             ++next;
             if (command.verb == replay::Verb::Dump) {
-                kavrel_page_dump(replay::TraceText(replay::Snapshot(program, face.Clock().Now())).c_str());
+                kavrel_page_dump(replay::TraceText(replay::Snapshot(program, app.Now())).c_str());
             } else {
                 scripted = true;
-                replay::Deliver(app, program, command);
+                input.Deliver(command);
                 scripted = false;
             }
             if (next == script.size()) {
@@ -172,7 +173,7 @@ EMSCRIPTEN_KEEPALIVE const char* kavrel_recording()
 // The game's state now, as kavrel-replay's `dump` prints it.
 EMSCRIPTEN_KEEPALIVE const char* kavrel_snapshot()
 {
-    answer = replay::TraceText(replay::Snapshot(game->program, game->face.Clock().Now()));
+    answer = replay::TraceText(replay::Snapshot(game->program, game->app.Now()));
     return answer.c_str();
 }
 }

@@ -87,11 +87,11 @@ TEST_F(FrameLoop, PauseTimerEndsThePauseOnceAndChargesAShotFiredDuringIt)
     ASSERT_EQ(game.Stage.value(), 2);
 
     ASSERT_TRUE(app.Click(game));
-    face.Advance(4000);
+    app.Advance(4000);
     EXPECT_TRUE(game.ShotFlying) << "no frame step runs during the pause";
     EXPECT_TRUE(game.BulletPic.Visible());
 
-    face.Advance(1000);
+    app.Advance(1000);
     EXPECT_FALSE(game.Timer2.Enabled());
     EXPECT_TRUE(game.Timer1.Enabled());
     EXPECT_FALSE(game.Frame1.Visible());

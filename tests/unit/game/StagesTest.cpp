@@ -23,7 +23,7 @@ TEST_F(Stages, EachClearedStageSpeedsUpTheTargetsBehindAFiveSecondPanel)
         EXPECT_TRUE(game.Frame1.Visible());
         EXPECT_FALSE(game.CmdSave.Showing()) << "no buttons during a pause";
         EXPECT_FALSE(game.Timer1.Enabled());
-        face.Advance(5000);
+        app.Advance(5000);
         EXPECT_TRUE(game.Timer1.Enabled()) << "stage " << row.stage;
         EXPECT_FALSE(game.Frame1.Visible());
     }
@@ -47,7 +47,7 @@ TEST_F(Stages, ClearingStageEightEndsTheGameWithTheFinalScore)
     EXPECT_TRUE(game.CmdSave.Showing());
     EXPECT_TRUE(game.CmdReplay.Showing());
     EXPECT_TRUE(game.CmdExit.Showing());
-    face.Advance(60000);
+    app.Advance(60000);
     EXPECT_EQ(game.Lblstage(0).Caption(), "Game Finished") << "nothing ticks after the end";
 }
 

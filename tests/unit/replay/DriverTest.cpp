@@ -5,7 +5,7 @@
 #include <sstream>
 #include <streambuf>
 
-#include "replay/Driver.h"
+#include "frontends/headless/replay/Driver.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "replay/Json.h"
+#include "script/Json.h"
 
 using replay::Json;
 using replay::TraceText;

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "replay/Driver.h"
-#include "replay/Recorder.h"
-#include "replay/ScriptWriter.h"
+#include "frontends/headless/replay/Driver.h"
+#include "script/Recorder.h"
+#include "script/ScriptWriter.h"
 #include "support/TempFolder.h"
 
 using replay::Command;
@@ -46,7 +46,7 @@ RecordedRun PlayRecorded(const std::string& script, const std::filesystem::path&
     std::ostringstream trace;
     std::ostringstream recording;
     replay::Driver driver(folder.string(), in, trace);
-    replay::Recorder recorder(recording, driver.Game(), [&driver] { return driver.Now(); });
+    replay::Recorder recorder(recording, driver.Game());
     driver.Game().game.App().Observe(&recorder);
     std::string error;
     EXPECT_EQ(driver.Play(error), 0) << error;
@@ -103,7 +103,7 @@ TEST(Recorder, TheExitButtonIsPrecededByTheSnapshot)
     std::ostringstream trace;
     std::ostringstream recording;
     replay::Driver driver(folder.string(), in, trace);
-    replay::Recorder recorder(recording, driver.Game(), [&driver] { return driver.Now(); });
+    replay::Recorder recorder(recording, driver.Game());
     driver.Game().game.App().Observe(&recorder);
     std::string error;
     ASSERT_EQ(driver.Play(error), 0);

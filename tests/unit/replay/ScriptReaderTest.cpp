@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "replay/ScriptReader.h"
+#include "script/ScriptReader.h"
 
 using replay::Command;
 using replay::ReadLine;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "common/Module1.h"
+#include "frontends/headless/face/HeadlessFace.h"
 #include "scores/FrmScores.h"
 #include "toolkit/Application.h"
-#include "toolkit/headless/HeadlessFace.h"
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/headless/face/HeadlessFace.h"
 #include "game/Program.h"
 #include "game/Rules.h"
 #include "scores/FrmName.h"
@@ -37,7 +38,6 @@
 #include "toolkit/Application.h"
 #include "toolkit/KeyCodes.h"
 #include "toolkit/Utf8.h"
-#include "toolkit/headless/HeadlessFace.h"
 
 namespace {
 
@@ -215,7 +215,7 @@ private:
         return UniformSingle(-height, 2 * height);
     }
 
-    void Advance(int milliseconds) { session_->face.Advance(milliseconds); }
+    void Advance(int milliseconds) { session_->app.Advance(milliseconds); }
 
     // With no score window open, the game window takes every input.
     void Taken(bool taken) { EXPECT_TRUE(taken) << "the game window refused an input"; }

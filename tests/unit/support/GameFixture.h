@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "frontends/headless/face/HeadlessFace.h"
 #include "game/Program.h"
 #include "toolkit/Application.h"
-#include "toolkit/headless/HeadlessFace.h"
 
 // A started game on the headless face, in a fresh application folder of its
 // own, with every sound, message box and error it produces recorded.
@@ -18,7 +18,7 @@ protected:
     ~GameFixture() override;
 
     // Runs `count` frame steps (10 ms of virtual time each).
-    void Frames(int count) { face.Advance(10LL * count); }
+    void Frames(int count) { app.Advance(10LL * count); }
     // Hides every target but `keep` (-1 hides them all).
     void HideTargetsBut(int keep);
 

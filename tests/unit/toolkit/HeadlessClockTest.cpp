@@ -1,4 +1,4 @@
-// The headless face's virtual clock at the far end of its range: it stops at
+// The program's clock at the far end of its range: it stops at
 // the last moment it can hold, and a fire that would fall past it never
 // comes.
 
@@ -31,25 +31,25 @@ protected:
 
 TEST_F(HeadlessClock, StopsAtTheLastMomentItCanHold)
 {
-    face.Advance(EndOfTime);
-    face.Advance(EndOfTime);
-    face.Advance(1);
-    EXPECT_EQ(face.Now(), EndOfTime);
+    app.Advance(EndOfTime);
+    app.Advance(EndOfTime);
+    app.Advance(1);
+    EXPECT_EQ(app.Now(), EndOfTime);
 
     // The frame timer's first fire would fall past the end of time.
     game.Timer1.Enabled(true);
-    face.Advance(1000);
+    app.Advance(1000);
     EXPECT_EQ(ticks, 0);
-    EXPECT_EQ(face.Now(), EndOfTime);
+    EXPECT_EQ(app.Now(), EndOfTime);
     EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(HeadlessClock, FiresWhatFitsBeforeTheEndThenNothingMore)
 {
-    face.Advance(EndOfTime - 15);
+    app.Advance(EndOfTime - 15);
     game.Timer1.Enabled(true);
-    face.Advance(1000);
+    app.Advance(1000);
     EXPECT_EQ(ticks, 1) << "one fire at 5 ms before the end; the next would fall past it";
-    EXPECT_EQ(face.Now(), EndOfTime);
+    EXPECT_EQ(app.Now(), EndOfTime);
     EXPECT_TRUE(errors.empty());
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/sound/WaveFile.h"
+#include "frontends/qt/sound/WaveFile.h"
 
 namespace {
 

@@ -1,0 +1,64 @@
+#include "frontends/qt/app/RunGame.h"
+
+#include <QApplication>
+#include <iostream>
+#include <memory>
+
+#include "frontends/qt/app/Display.h"
+#include "frontends/qt/app/ScriptPlayer.h"
+#include "frontends/qt/face/QtFace.h"
+#include "game/Program.h"
+#include "script/Recorder.h"
+#include "toolkit/Application.h"
+
+int RunGame(int argc, char* argv[], const std::function<void(Program&)>& started)
+{
+    return RunGame(argc, argv, Session{}, started);
+}
+
+int RunGame(int argc, char* argv[], Session session, const std::function<void(Program&)>& started)
+{
+    if (!FindDisplay())
+        return 1;
+    // Fractional scale factors as the screen has them: twips stay true to
+    // the logical pixel, and pictures are scaled without smoothing.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    QApplication qapp(argc, argv);
+    // On Wayland the desktop finds the window's icon and name through its
+    // desktop entry.
+    QGuiApplication::setDesktopFileName(KAVREL_APP_ID);
+    // The program ends when the core says so (the game window unloads), not
+    // when Qt sees its last window go.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    tk::qt::QtFace face;
+    tk::Application app(face);
+    face.Attach(app);
+    Program program(app);
+    QApplication::setApplicationName(QString::fromStdString(app.Title()));
+    std::unique_ptr<replay::Recorder> recorder;
+    if (session.record) {
+        recorder = std::make_unique<replay::Recorder>(*session.record, program);
+        app.Observe(recorder.get());
+    }
+    std::unique_ptr<ScriptPlayer> player;
+    if (session.play) {
+        player = std::make_unique<ScriptPlayer>(std::move(session.script), session.speed, program, face);
+        // The recording holds the state the script has led to.
+        if (recorder)
+            player->Finished = [&recorder] { recorder->Checkpoint(); };
+    }
+    program.Start();
+    int status = 0;
+    // A run-time error may have ended the program before its loop ran.
+    if (!app.Ended()) {
+        if (started)
+            started(program);
+        if (player)
+            player->Begin();
+        status = qapp.exec();
+    }
+    if (recorder && !recorder->Failure().empty())
+        std::cerr << "kavrel: " << session.recordName << ": " << recorder->Failure() << '\n';
+    return status;
+}

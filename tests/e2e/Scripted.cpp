@@ -1,0 +1,112 @@
+#include "Scripted.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "Desktop.h"
+#include "Scene.h"
+
+namespace e2e {
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+}
+
+QStringList Lines(const QByteArray& text)
+{
+    return QString::fromUtf8(text).split('\n', Qt::SkipEmptyParts);
+}
+
+QStringList RecordedSnapshots(const QByteArray& recording)
+{
+    QStringList snapshots;
+    for (const QString& line : Lines(recording)) {
+        if (line.startsWith("#= "))
+            snapshots << line.mid(3);
+    }
+    return snapshots;
+}
+
+int CountCommand(const QByteArray& recording, const QString& command)
+{
+    int count = 0;
+    for (const QString& line : Lines(recording))
+        count += line == command || line.startsWith(command + ' ');
+    return count;
+}
+
+bool WaitForRecorded(const QString& path, const QString& command, int count, int timeoutMs)
+{
+    return WaitUntil([&] { return CountCommand(ReadFile(path), command) >= count; }, timeoutMs);
+}
+
+Replayed Replay(const QByteArray& script, const QString& appDir)
+{
+    QProcess replay;
+    replay.start(ReplayProgram(), {"--app-dir", appDir});
+    replay.waitForStarted(30000);
+    replay.write(script);
+    replay.closeWriteChannel();
+    Replayed result;
+    if (!replay.waitForFinished(120000)) {
+        Stop(replay);
+        return result;
+    }
+    result.status = replay.exitCode();
+    result.errors = QString::fromUtf8(replay.readAllStandardError());
+    for (const QString& line : Lines(replay.readAllStandardOutput())) {
+        if (line.startsWith("{\"event\":\"dump\""))
+            result.dumps << line;
+    }
+    return result;
+}
+
+QByteArray WholeGameUpTo(const QString& stop)
+{
+    QByteArray script;
+    for (const QString& line : Lines(ReadFile(QDir(KAVREL_E2E_SCENARIOS).filePath("whole_game.txt")))) {
+        if (line == stop)
+            break;
+        script += line.toUtf8() + '\n';
+    }
+    return script;
+}
+
+void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const QString& name)
+{
+    // The recording takes the game's snapshot where the script ends.
+    ASSERT_TRUE(WaitForRecorded(recording, "#=", 1, WholeGamePatience))
+        << "the script did not reach its end: " << game.ErrorOutput().toStdString();
+    QImage client;
+    ASSERT_TRUE(game.WaitFor([](const QImage& image) { return scene::Panel(image).has_value(); }, client))
+        << "no final panel where the script ends";
+    game.ClickAt(game.ToScreen(scene::SaveButton(*scene::Panel(client))));
+    const auto nameWindow = game.WaitForWindowTitled("       Enter Your Name");
+    ASSERT_TRUE(nameWindow) << "no name window after Save";
+    ASSERT_TRUE(game.WaitForKeyboard(*nameWindow)) << "the name window never got the keyboard";
+    game.Type(name);
+    game.Key("alt+o");
+    const auto scoresWindow = game.WaitForWindowTitled("               High Scores");
+    ASSERT_TRUE(scoresWindow) << "no high-score window after the name's OK";
+    ASSERT_TRUE(game.WaitForKeyboard(*scoresWindow)) << "the high-score window never got the keyboard";
+    game.Key("Return");
+    ASSERT_TRUE(game.WaitUntilNoOtherWindow()) << "the high-score window stayed after its OK";
+    game.Activate();
+    game.ClickCloseBox();
+    ASSERT_EQ(game.WaitForExit(Patience), 0) << game.ErrorOutput().toStdString();
+}
+
+}  // namespace e2e
