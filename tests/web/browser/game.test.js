@@ -104,6 +104,10 @@ test("start_screen", async (t) => {
     const nx = nativeLauncher.x - at.x, ny = nativeLauncher.y - at.y;
     const nativeBox = colourBox(native, { x: x + nx, y: y + 20 + ny, width: w, height: h }, colour);
     assert.ok(webBox && nativeBox, `"${label.text}" is drawn on both`);
+    // An AutoSize label takes the size the face measures for its caption,
+    // and Qt and Chromium measure apart: only labels of the design's own
+    // size are compared with the native face.
+    if (!label.wrap) continue;
     for (const side of ["left", "top", "bottom"]) {
       const offset = side === "left" ? nx : ny;
       assert.ok(Math.abs(webBox[side] - (nativeBox[side] - offset)) <= 3,
@@ -138,14 +142,19 @@ test("arrows_step", async (t) => {
 });
 
 test("enter_and_click_fire", async (t) => {
-  const { page } = await open(t);
-  assert.match(await page.$eval("#notes", (notes) => notes.textContent), /Sound starts with your first key/);
+  const { page } = await open(t, "", { flags: ["--autoplay-policy=user-gesture-required"] });
+  // Where the browser holds sound back until a gesture, the page says so.
+  if (await page.evaluate(() => KavrelPage.soundState !== "running"))
+    assert.match(await page.$eval("#notes", (notes) => notes.textContent), /Sound starts with your first key/);
   await page.keyboard.press("ArrowLeft");
   await until(page, () => !document.getElementById("sound-note"));
+  // Enter fires: the firing sound first; each sound the game asks for (a
+  // hit's too) starts one Web Audio source.
   await page.keyboard.press("Enter");
-  await until(page, () => KavrelPage.snapshot().state.ShotsFired === 1);
-  await until(page, () => window.soundStarts === 1);
-  await until(page, () => !KavrelPage.snapshot().state.ShotFlying);
+  await until(page, () => KavrelPage.soundsRequested.length >= 1 && !KavrelPage.snapshot().state.ShotFlying);
+  const afterEnter = await page.evaluate(() => KavrelPage.soundsRequested);
+  assert.strictEqual(afterEnter[0], "Mystery1.wav");
+  await until(page, (count) => window.soundStarts === count, afterEnter.length);
   // Mouse mode from the Control menu, then a click fires.
   await page.click("#game .menubar .menu:first-child .title");
   const item = await page.waitForSelector("#game .menubar .menu:first-child .items button:not([hidden])");
@@ -153,9 +162,12 @@ test("enter_and_click_fire", async (t) => {
   await until(page, () => KavrelPage.snapshot().menu.mnuMouse);
   await page.mouse.move(200, 300);
   await page.mouse.click(200, 300);
-  await until(page, () => KavrelPage.snapshot().state.ShotsFired === 2);
-  await until(page, () => window.soundStarts === 2);
-  assert.strictEqual(await page.evaluate(() => window.soundStarts), 2, "one sound for each shot");
+  await until(page, (before) => KavrelPage.soundsRequested.length > before && !KavrelPage.snapshot().state.ShotFlying,
+    afterEnter.length);
+  const afterClick = await page.evaluate(() => KavrelPage.soundsRequested);
+  assert.strictEqual(afterClick[afterEnter.length], "Mystery1.wav");
+  await until(page, (count) => window.soundStarts === count, afterClick.length);
+  assert.strictEqual(await page.evaluate(() => window.soundStarts), afterClick.length, "one start for each sound");
 });
 
 test("whole_game", async (t) => {

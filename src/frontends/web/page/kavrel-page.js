@@ -27,6 +27,7 @@ const KavrelPage = (() => {
   const sounds = new Map();
   let sounding = null;
   let gestured = false;
+  const requested = [];
   let running = false;
   let openMenu = null;
   const dumps = [];
@@ -437,17 +438,24 @@ const KavrelPage = (() => {
     return view;
   }
 
+  // A window over the page, modal: its overlay, the window and its title
+  // bar, the overlay not yet on the page.
+  function dialogFrame(overlayClass, role) {
+    const overlay = document.createElement("div");
+    overlay.className = overlayClass;
+    const root = document.createElement("div");
+    root.className = "window dialog";
+    root.setAttribute("role", role);
+    root.setAttribute("aria-modal", "true");
+    const title = document.createElement("div");
+    title.className = "titlebar";
+    return { overlay, root, title };
+  }
+
   function dialogView(form) {
     let view = windows.get(form.name);
     if (!view) {
-      const overlay = document.createElement("div");
-      overlay.className = "overlay";
-      const root = document.createElement("div");
-      root.className = "window dialog";
-      root.setAttribute("role", "dialog");
-      root.setAttribute("aria-modal", "true");
-      const title = document.createElement("div");
-      title.className = "titlebar";
+      const { overlay, root, title } = dialogFrame("overlay", "dialog");
       const caption = document.createElement("span");
       const close = document.createElement("button");
       close.className = "close";
@@ -512,14 +520,7 @@ const KavrelPage = (() => {
 
   function messageBox(title, prompt, critical) {
     return new Promise((resolve) => {
-      const overlay = document.createElement("div");
-      overlay.className = "overlay msgbox";
-      const root = document.createElement("div");
-      root.className = "window dialog";
-      root.setAttribute("role", "alertdialog");
-      root.setAttribute("aria-modal", "true");
-      const bar = document.createElement("div");
-      bar.className = "titlebar";
+      const { overlay, root, title: bar } = dialogFrame("overlay msgbox", "alertdialog");
       bar.textContent = title;
       const body = document.createElement("div");
       body.className = "body";
@@ -603,6 +604,7 @@ const KavrelPage = (() => {
   // One sound at a time, as the game's own sound path plays them: a new one
   // cuts the one playing.
   function sound(file) {
+    requested.push(file);
     const buffer = sounds.get(file);
     // A sound asked for by the key that lets sound start is heard once the
     // audio has started, a moment later.
@@ -811,5 +813,8 @@ const KavrelPage = (() => {
     get dumps() { return dumps; },
     get playing() { return playing; },
     get scene() { return scene; },
+    get soundState() { return audio ? audio.state : "none"; },
+    // For the tests: every sound the game asked for, in order.
+    get soundsRequested() { return requested.slice(); },
   };
 })();
