@@ -19,6 +19,18 @@
 // It holds the launcher, the shot, the explosion, the eleven targets, the
 // status labels, the stage panel with its buttons, two timers and the menus,
 // and the state of the game in play.
+//
+// Its handlers and procedures, by file of src/game/:
+//   frmGame.cpp        the design, Form_Load, InitNow, FixLines, Form_Resize,
+//                      Form_Unload
+//   FrameLoop.cpp      Timer1_Timer, Animate, Timer2_Timer
+//   PlayerControl.cpp  Form_MouseMove, Form_KeyDown, Form_KeyPress,
+//                      Form_Click, mnuMouse_Click, mnukey_Click
+//   ShotFlight.cpp     ResBullet
+//   HitDetection.cpp   BulletHit
+//   Stages.cpp         GameUp, CmdSave_Click, CmdReplay_Click, CmdExit_Click
+//   HowToPlay.cpp      mnuHowToPlay_Click
+//   About.cpp          mnuABT_Click
 class frmGame : public tk::Form {
 public:
     frmGame(tk::Application& app, Module1& module);

@@ -3,13 +3,14 @@
 #include <array>
 #include <string_view>
 
+#include "common/Texts.h"
 #include "toolkit/Design.h"
 
 // Every design value of the game window, in the order the design stores its
 // controls (front to back).
 namespace frmGameDesign {
 
-inline constexpr std::string_view Caption = "Kavrel";
+inline constexpr std::string_view Caption = texts::Title;
 inline constexpr tk::Single ClientWidth = 9510;
 inline constexpr tk::Single ClientHeight = 6180;
 inline constexpr tk::OleColor BackColor = 0x000000;

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "common/Module1.h"
+#include "common/Texts.h"
 #include "scores/HighScores.h"
 #include "scores/ScoreFile.h"
 #include "scores/TableHome.h"
@@ -42,7 +43,6 @@ void scores::SaveScore(Module1& shared, const std::string& Name)
             file.Write(*slot, {scores::FitName(shared.PlayerName), shared.Score});
         file.Close();
     } catch (const tk::RuntimeError&) {
-        shared.App().MsgBox(std::string(scores::ErrorPrompt), tk::MsgBoxIcon::Information,
-                            std::string(scores::ErrorTitle));
+        shared.App().MsgBox(std::string(scores::ErrorPrompt), tk::MsgBoxIcon::Information, std::string(texts::Title));
     }
 }

@@ -22,7 +22,6 @@ inline constexpr std::string_view FileName = "score.dat";
 
 // What the player is told when reading or writing the table fails.
 inline constexpr std::string_view ErrorPrompt = "Sorry some error occured..";
-inline constexpr std::string_view ErrorTitle = "Kavrel";
 
 using NameField = std::array<std::uint8_t, NameBytes>;
 using RecordBytesArray = std::array<std::uint8_t, RecordBytes>;

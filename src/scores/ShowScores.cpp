@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "common/Module1.h"
+#include "common/Texts.h"
 #include "scores/FrmScores.h"
 #include "scores/HighScores.h"
 #include "scores/ScoreFile.h"
@@ -40,8 +41,7 @@ std::unique_ptr<FrmScores> scores::ShowScores(Module1& shared)
         window->Image1.Visible(shared.EntryMarked);
         file.Close();
     } catch (const tk::RuntimeError&) {
-        shared.App().MsgBox(std::string(scores::ErrorPrompt), tk::MsgBoxIcon::Information,
-                            std::string(scores::ErrorTitle));
+        shared.App().MsgBox(std::string(scores::ErrorPrompt), tk::MsgBoxIcon::Information, std::string(texts::Title));
     }
     return window;
 }

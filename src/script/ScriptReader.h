@@ -15,12 +15,6 @@ inline constexpr std::uint64_t MaxMilliseconds = 2147483647;  // advance MS
 inline constexpr std::uint64_t MaxCode = 65535;               // keydown, keypress CODE
 inline constexpr std::uint64_t MaxSize = 2147483647;          // resize W H, frame FW FH
 
-// The frame of the game window at a script's start when its first command
-// gives no other: a 4-pixel border each side, a 23-pixel title bar and a
-// 20-pixel menu bar.
-inline constexpr std::uint32_t StartFrameWidth = 120;
-inline constexpr std::uint32_t StartFrameHeight = 765;
-
 enum class Verb { Advance, KeyDown, KeyPress, MouseMove, Click, Menu, Button, Type, Close, Resize, Frame, Dump };
 
 // One script line read into a command. Only the fields of its verb are set.

@@ -1,6 +1,7 @@
 #include "toolkit/Application.h"
 
 #include <algorithm>
+#include <array>
 
 #include "toolkit/CommandButton.h"
 #include "toolkit/Form.h"
@@ -11,17 +12,7 @@
 
 namespace tk {
 
-Application::Application(tk::Face& face)
-    : face_(face),
-      clock_(
-          [this](Timer& timer) {
-              if (traceTick_)
-                  traceTick_(timer);
-              TimerTick(timer);
-          },
-          [this] { return ended_; })
-{
-}
+Application::Application(tk::Face& face) : face_(face), showsWindows_(face.ShowsWindows()) {}
 
 std::string Application::Path() const
 {
@@ -52,27 +43,40 @@ Single Application::TextWidth(const Font& font, const std::string& text) const
 }
 
 // A sync may deliver input of its own (a window hidden, a resize): the
-// windows are taken from a copy. A window without changed controls is
-// synced too, for its menu items are plain values the program sets freely.
-// A timer changed is due one interval from the clock's time now.
+// windows are taken from a copy, on the stack while they are few. A window
+// without changed controls is synced too, for its menu items are plain
+// values the program sets freely.
 void Application::Refresh()
 {
-    const std::vector<Form*> forms = loaded_;
-    bool timers = false;
+    if (!showsWindows_)
+        return;
+    constexpr std::size_t Few = 8;
+    std::array<Form*, Few> few{};
+    std::vector<Form*> many;
+    std::span<Form* const> forms;
+    if (loaded_.size() <= Few) {
+        std::ranges::copy(loaded_, few.begin());
+        forms = std::span(few.data(), loaded_.size());
+    } else {
+        many = loaded_;
+        forms = many;
+    }
     for (Form* form : forms) {
         if (!form->loaded_)
             continue;
-        const std::vector<ControlChange> changes = form->TakeChanges();
-        for (const ControlChange& change : changes) {
-            if (Has(change.what, Change::Timer)) {
-                clock_.Update(static_cast<Timer&>(*change.control));
-                timers = true;
-            }
-        }
+        std::vector<ControlChange> changes = form->TakeChanges();
         face_.Sync(*form, changes);
+        form->GiveBack(std::move(changes));
     }
-    if (timers)
-        face_.NextDueChanged();
+}
+
+// Once the program has ended no timer runs again.
+void Application::TimerChanged(Timer& timer)
+{
+    if (ended_)
+        return;
+    clock_.Update(timer);
+    face_.NextDueChanged();
 }
 
 Picture Application::LoadResPicture(int id) const
@@ -361,16 +365,22 @@ bool Application::TimerTick(Timer& timer)
     });
 }
 
-// What changed outside any handler (a test setting the game up, a script
-// player) is taken at the moment it was changed; with nothing changed the
-// face is not asked to show anything.
+// With no timer due in the stretch, time jumps to its end at once. A tick
+// may let time pass itself; the stretch still ends where it was to.
 void Application::Advance(std::int64_t milliseconds)
 {
     if (observer_)
         observer_->InputTaken({.kind = Input::Kind::Advance, .milliseconds = milliseconds});
-    if (std::any_of(loaded_.begin(), loaded_.end(), [](const Form* form) { return !form->changes_.empty(); }))
-        Refresh();
-    clock_.Advance(milliseconds);
+    const std::int64_t target = clock_.After(milliseconds);
+    while (!ended_) {
+        Timer* timer = clock_.TakeDue(target);
+        if (!timer)
+            break;
+        if (traceTick_)
+            traceTick_(*timer);
+        TimerTick(*timer);
+    }
+    clock_.MoveTo(target);
 }
 
 }  // namespace tk

@@ -33,9 +33,10 @@ struct MenuItem;
 // the face once at the end of each entry point, and before the program
 // shows a window or waits in a modal window, a message box or a pause.
 //
-// The program's one clock is here: the window timers fall due on it, and it
-// moves only through Advance, which a face calls as its real time passes (the
-// Qt face's pacing timer) or as a script says (`advance`).
+// The program's one clock is here: the window timers fall due on it, each
+// scheduled as the program starts, stops or retimes it, and it moves only
+// through Advance, which a face calls as its real time passes (the Qt face's
+// pacing timer) or as a script says (`advance`).
 class Application {
 public:
     explicit Application(tk::Face& face);
@@ -55,6 +56,8 @@ public:
     Single TextWidth(const Font& font, const std::string& text) const;
     // Brings what the user sees up to date with every change so far.
     void Refresh();
+    // Whether the face shows the windows, so that what changes is noted.
+    bool ShowsWindows() const { return showsWindows_; }
 
     void RegisterBitmap(int id, std::span<const std::uint8_t> bytes);
     // A fresh picture of the program's bitmap resource `id`; run-time error
@@ -120,9 +123,8 @@ public:
     void Framed(Form& form, Single frameWidth, Single frameHeight);
     bool TimerTick(Timer& timer);
     // Lets `milliseconds` of the program's time pass (none when not above 0):
-    // what the program changed outside any handler is taken first, then every
-    // timer that falls due on the way ticks in time order, a tick due exactly
-    // at the new time included; among ticks due at the same time, the timer
+    // every timer that falls due on the way ticks in time order, a tick due
+    // exactly at the new time included; among ticks due at the same time, the timer
     // scheduled first. A tick may let time pass itself (a modal window taking
     // a script's lines); time never goes back, and stops at the last moment
     // it can hold. The observer sees it as an input; the gate does not keep
@@ -131,6 +133,9 @@ public:
 
     // Called by ~Form.
     void Forget(Form& form);
+    // Called by a loaded window when one of its timers starts, stops or
+    // takes a new interval: it is due one interval from now while it runs.
+    void TimerChanged(Timer& timer);
 
 private:
     // Whether `form` takes input now; a close box or a new size is taken
@@ -144,6 +149,7 @@ private:
     void Stop();
 
     tk::Face& face_;
+    const bool showsWindows_;
     std::string title_;
     // The loaded windows, in the order they were loaded.
     std::vector<Form*> loaded_;

@@ -83,16 +83,8 @@ void Control::ZOrder(int position)
 
 void Control::Changed(Change what)
 {
-    if (Form* form = OwnerForm())
-        form->Note(*this, what);
-}
-
-Form* Control::OwnerForm() const
-{
-    const Control* c = this;
-    while (c->parent_)
-        c = c->parent_;
-    return c->kind_ == ControlKind::Form ? static_cast<Form*>(const_cast<Control*>(c)) : nullptr;
+    if (form_)
+        form_->Note(*this, what);
 }
 
 bool Control::Showing() const
@@ -118,7 +110,17 @@ void Container::Add(Control& child)
 {
     child.parent_ = this;
     children_.push_back(&child);
+    Place(child, form_);
     Changed(Change::Order);
+}
+
+void Container::Place(Control& control, Form* form)
+{
+    control.form_ = form;
+    if (control.Holds()) {
+        for (Control* child : static_cast<Container&>(control).children_)
+            Place(*child, form);
+    }
 }
 
 }  // namespace tk

@@ -29,7 +29,7 @@ enum class ControlKind : std::uint8_t {
 // What of a control changed, a set of these: its rectangle; what it looks
 // like; whether it shows or where it stands among its siblings; whether and
 // how often it ticks.
-enum class Change : std::uint8_t { None = 0, Place = 1, Look = 2, Order = 4, Timer = 8 };
+enum class Change : std::uint8_t { None = 0, Place = 1, Look = 2, Order = 4 };
 
 constexpr Change operator|(Change a, Change b)
 {
@@ -81,7 +81,9 @@ public:
     int TabIndex = -1;
 
     Container* Parent() const { return parent_; }
-    Form* OwnerForm() const;
+    // The window the control stands on, itself for a window; null while it
+    // stands on none.
+    Form* OwnerForm() const { return form_; }
     // Visible and inside visible parents all the way up to the window.
     bool Showing() const;
     // Windowed controls stack above the light ones (labels, shapes, images),
@@ -107,6 +109,8 @@ private:
     // Marked on the window since its last sync.
     Change pending_ = Change::None;
     Container* parent_ = nullptr;
+    // Kept as controls are added, for every change asks for it.
+    Form* form_ = nullptr;
 };
 
 // A control that holds others (the window itself, a panel). Children are kept
@@ -122,6 +126,8 @@ public:
 
 private:
     friend class Control;
+    // The control and everything it holds stand on `form`.
+    static void Place(Control& control, Form* form);
     std::vector<Control*> children_;
 };
 

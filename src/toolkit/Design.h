@@ -13,6 +13,12 @@ class Control;
 class CommandButton;
 class TextBox;
 
+// The frame around a window's client area where no window manager gives one
+// (the headless face, and a script whose first line gives none): a 4-pixel
+// border each side, a 23-pixel title bar and a 20-pixel menu bar, in twips.
+inline constexpr Single StandardFrameWidth = 120;
+inline constexpr Single StandardFrameHeight = 765;
+
 // Design values of a window's controls, as a window design stores them.
 struct Rect {
     Single Left, Top, Width, Height;

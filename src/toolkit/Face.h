@@ -56,13 +56,17 @@ public:
     // answering the window manager, and a close box is delivered; no other
     // input is.
     virtual void Pause(std::chrono::milliseconds time) = 0;
+    // Whether the face shows the windows. A face without a display (the
+    // headless one) has nothing to bring up to date: what the controls
+    // change is then not noted, and it is never synced.
+    virtual bool ShowsWindows() const = 0;
     // The controls of a loaded window that changed since it was last
     // synced, each once with everything that changed: bring what the user
     // sees up to date with them and with the window's menus.
     virtual void Sync(Form& form, const std::vector<ControlChange>& changes) = 0;
-    // A timer started, stopped or took a new interval: the next moment
-    // Application::NextDue gives may be another. A face that lets time pass
-    // as real time does asks again.
+    // A timer started, stopped or took a new interval, as the program
+    // changed it: the next moment Application::NextDue gives may be another.
+    // A face that lets time pass as real time does asks again.
     virtual void NextDueChanged() = 0;
     // The program has ended: stop delivering events.
     virtual void ProgramEnded() = 0;

@@ -6,8 +6,10 @@
 
 namespace tk {
 
-Form::Form(Application& app, std::string name) : Container(ControlKind::Form, std::move(name)), app_(app)
+Form::Form(Application& app, std::string name)
+    : Container(ControlKind::Form, std::move(name)), app_(app), notes_(app.ShowsWindows())
 {
+    form_ = this;
     Visible(false);
 }
 
@@ -77,34 +79,47 @@ void Form::Height(Single value)
     UpdateOuterSize();
 }
 
-// A timer's last change comes last, so the face schedules timers in the
-// order the program last changed them.
-void Form::Note(Control& control, Change what)
+// A change already noted costs no search: a frame step moves some
+// controls twice.
+void Form::Record(Control& control, Change what)
 {
-    if (!loaded_)
-        return;
-    if (control.pending_ == Change::None) {
+    const Change pending = control.pending_;
+    if (pending == Change::None) {
         changes_.push_back({&control, what});
+    } else if ((pending | what) != pending) {
+        std::ranges::find(changes_, &control, &ControlChange::control)->what = pending | what;
     } else {
-        auto found = std::find_if(changes_.begin(), changes_.end(),
-                                  [&](const ControlChange& change) { return change.control == &control; });
-        found->what = found->what | what;
-        if (Has(what, Change::Timer))
-            std::rotate(found, found + 1, changes_.end());
+        return;
     }
-    control.pending_ = control.pending_ | what;
+    control.pending_ = pending | what;
 }
 
+void Form::TimerChanged(Timer& timer)
+{
+    if (loaded_)
+        app_.TimerChanged(timer);
+}
+
+// The next changes go into the storage of a list given back, so a frame
+// step allocates nothing.
 std::vector<ControlChange> Form::TakeChanges()
 {
     if (changes_.empty())
         return {};
-    std::vector<ControlChange> taken = std::move(changes_);
-    changes_ = {};
-    changes_.reserve(taken.size());
+    std::vector<ControlChange> taken;
+    taken.swap(changes_);
+    changes_.swap(spare_);
     for (const ControlChange& change : taken)
         change.control->pending_ = Change::None;
     return taken;
+}
+
+void Form::GiveBack(std::vector<ControlChange> changes)
+{
+    if (changes.capacity() > spare_.capacity()) {
+        changes.clear();
+        spare_ = std::move(changes);
+    }
 }
 
 namespace {

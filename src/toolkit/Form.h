@@ -11,6 +11,7 @@
 namespace tk {
 
 class Application;
+class Timer;
 
 enum class MousePointer { Default = 0, Custom = 99 };
 enum class StartUpPosition { WindowsDefault, CenterOwner };
@@ -86,13 +87,24 @@ protected:
 private:
     friend class Application;
     friend class Control;
+    friend class Timer;
     void SetFrameSize(Single width, Single height);
     void UpdateOuterSize();
-    // Records that `what` of `control` changed.
-    void Note(Control& control, Change what);
+    // Records that `what` of `control` changed, while the window is loaded
+    // and its face shows it.
+    void Note(Control& control, Change what)
+    {
+        if (loaded_ && notes_)
+            Record(control, what);
+    }
+    void Record(Control& control, Change what);
+    // A timer of the window started, stopped or took a new interval.
+    void TimerChanged(Timer& timer);
     // What changed since the last call, each control once with everything
-    // that changed, in the order of their last timer change.
+    // that changed.
     std::vector<ControlChange> TakeChanges();
+    // A list TakeChanges gave, done with.
+    void GiveBack(std::vector<ControlChange> changes);
 
     Application& app_;
     std::string caption_;
@@ -103,7 +115,10 @@ private:
     Single clientWidth_ = 0, clientHeight_ = 0;
     Single frameWidth_ = 0, frameHeight_ = 0;
     bool loaded_ = false;
+    // Whether the face shows the window, so that its changes are noted.
+    const bool notes_;
     std::vector<ControlChange> changes_;
+    std::vector<ControlChange> spare_;
 };
 
 }  // namespace tk

@@ -1,5 +1,6 @@
 #include "toolkit/Timer.h"
 
+#include "toolkit/Form.h"
 #include "toolkit/RuntimeError.h"
 
 namespace tk {
@@ -9,7 +10,7 @@ void Timer::Enabled(bool value)
     if (value == enabled_)
         return;
     enabled_ = value;
-    Changed(Change::Timer);
+    Rescheduled();
 }
 
 void Timer::Interval(int milliseconds)
@@ -19,7 +20,13 @@ void Timer::Interval(int milliseconds)
     if (milliseconds == interval_)
         return;
     interval_ = milliseconds;
-    Changed(Change::Timer);
+    Rescheduled();
+}
+
+void Timer::Rescheduled()
+{
+    if (Form* form = OwnerForm())
+        form->TimerChanged(*this);
 }
 
 }  // namespace tk

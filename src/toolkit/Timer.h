@@ -21,12 +21,16 @@ public:
     // Running: enabled with a non-zero interval.
     bool Running() const { return enabled_ && interval_ > 0; }
 
-    // Its window is loaded: the face starts it if it runs.
-    void WindowLoaded() override { Changed(Change::Timer); }
+    // Its window is loaded: it starts if it runs.
+    void WindowLoaded() override { Rescheduled(); }
 
     std::function<void()> Tick;
 
 private:
+    // Tells the program's clock, at once, that the timer starts, stops or
+    // runs at another interval.
+    void Rescheduled();
+
     bool enabled_ = true;
     int interval_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "toolkit/UserControl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "toolkit/Application.h"
@@ -55,31 +56,38 @@ void UserControl::RefreshSurface()
 
 bool UserControl::TakesPointerAt(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= ToPixels(Width()) || y >= ToPixels(Height()))
-        return false;
-    if (surface_.BackStyle != 0)
-        return true;
-    const Picture& mask = surface_.MaskPicture;
-    if (!mask || x >= mask.WidthPixels() || y >= mask.HeightPixels())
-        return false;
-    const std::uint32_t maskPixel = mask.Pixels().at(x, y);
-    return (maskPixel >> 24) != 0 && (maskPixel | 0xFF000000u) != Opaque(surface_.MaskColor);
-}
-
-std::uint32_t UserControl::PixelAt(int x, int y) const
-{
-    if (!TakesPointerAt(x, y))
-        return 0;
-    if (HasPixel(surface_.Picture, x, y))
-        return surface_.Picture.Pixels().at(x, y);
-    return Opaque(surface_.BackColor);
+    return x >= 0 && y >= 0 && x < ToPixels(Width()) && y < ToPixels(Height()) && surface_.Solid(x, y);
 }
 
 PixelImage UserControl::Composite() const
 {
+    return surface_.Composite(ToPixels(Width()), ToPixels(Height()));
+}
+
+bool UserControlSurface::Solid(int x, int y) const
+{
+    if (BackStyle != 0)
+        return true;
+    if (!MaskPicture || x >= MaskPicture.WidthPixels() || y >= MaskPicture.HeightPixels())
+        return false;
+    const std::uint32_t maskPixel = MaskPicture.Pixels().at(x, y);
+    return (maskPixel >> 24) != 0 && (maskPixel | 0xFF000000u) != Opaque(MaskColor);
+}
+
+std::uint32_t UserControlSurface::PixelAt(int x, int y) const
+{
+    if (!Solid(x, y))
+        return 0;
+    if (HasPixel(Picture, x, y))
+        return Picture.Pixels().at(x, y);
+    return Opaque(BackColor);
+}
+
+PixelImage UserControlSurface::Composite(int width, int height) const
+{
     PixelImage image;
-    image.width = ToPixels(Width());
-    image.height = ToPixels(Height());
+    image.width = std::max(0, width);
+    image.height = std::max(0, height);
     image.argb.resize(static_cast<std::size_t>(image.width) * image.height);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)

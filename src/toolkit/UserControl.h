@@ -11,7 +11,12 @@
 
 namespace tk {
 
-// The drawing surface a custom control is built on.
+// The drawing surface a custom control is built on: everything its look
+// depends on besides its size. With back style 1 the whole rectangle is
+// painted, back colour first and picture over it. With back style 0 it is
+// see-through except where its mask picture differs from the mask colour;
+// there it shows its picture, or its back colour where the picture has no
+// pixel of its own.
 struct UserControlSurface {
     OleColor BackColor = vbButtonFace;
     bool Enabled = true;
@@ -19,14 +24,20 @@ struct UserControlSurface {
     tk::Picture Picture;
     OleColor MaskColor = 0;
     tk::Picture MaskPicture;
+
+    // What the surface shows on `width` × `height` pixels: 0xAARRGGBB,
+    // alpha 0 where it is see-through.
+    PixelImage Composite(int width, int height) const;
+    // Whether the pixel (x, y) of the surface is not see-through.
+    bool Solid(int x, int y) const;
+    bool operator==(const UserControlSurface&) const = default;
+
+private:
+    std::uint32_t PixelAt(int x, int y) const;
 };
 
-// A custom control: a windowed control whose look is its surface. With back
-// style 1 the whole rectangle is painted, back colour first and picture over
-// it. With back style 0 it is see-through except where its mask picture
-// differs from the mask colour; there it shows its picture, or its back
-// colour where the picture has no pixel of its own. That same area is the
-// only part that takes the pointer.
+// A custom control: a windowed control whose look is its surface. The part
+// of it that is not see-through is the only part that takes the pointer.
 class UserControl : public Control {
 public:
     // A new surface is 540 × 450 twips.
@@ -59,8 +70,6 @@ protected:
     void RefreshSurface();
 
 private:
-    std::uint32_t PixelAt(int x, int y) const;
-
     UserControlSurface surface_;
 };
 

@@ -23,11 +23,6 @@ std::optional<std::int64_t> Later(std::int64_t time, std::int64_t step)
 
 }  // namespace
 
-VirtualClock::VirtualClock(std::function<void(Timer&)> fire, std::function<bool()> stopped)
-    : fire_(std::move(fire)), stopped_(std::move(stopped))
-{
-}
-
 std::optional<std::int64_t> VirtualClock::NextDue() const
 {
     if (timers_.empty())
@@ -56,26 +51,31 @@ void VirtualClock::StopAll()
     timers_.clear();
 }
 
-// With no timer due in the stretch, the clock jumps to its end at once.
-void VirtualClock::Advance(std::int64_t milliseconds)
+std::int64_t VirtualClock::After(std::int64_t milliseconds) const
 {
-    const std::int64_t target = Later(now_, std::max<std::int64_t>(milliseconds, 0)).value_or(EndOfTime);
-    while (!stopped_()) {
-        auto next = std::min_element(timers_.begin(), timers_.end(), [](const Scheduled& a, const Scheduled& b) {
-            return a.due != b.due ? a.due < b.due : a.order < b.order;
-        });
-        if (next == timers_.end() || next->due > target)
-            break;
-        Timer& timer = *next->timer;
-        now_ = std::max(now_, next->due);
-        if (const auto due = Later(next->due, timer.Interval())) {
-            next->due = *due;
-            next->order = nextOrder_++;
-        } else {
-            timers_.erase(next);
-        }
-        fire_(timer);
+    return Later(now_, std::max<std::int64_t>(milliseconds, 0)).value_or(EndOfTime);
+}
+
+Timer* VirtualClock::TakeDue(std::int64_t target)
+{
+    auto next = std::min_element(timers_.begin(), timers_.end(), [](const Scheduled& a, const Scheduled& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    if (next == timers_.end() || next->due > target)
+        return nullptr;
+    Timer* timer = next->timer;
+    now_ = std::max(now_, next->due);
+    if (const auto due = Later(next->due, timer->Interval())) {
+        next->due = *due;
+        next->order = nextOrder_++;
+    } else {
+        timers_.erase(next);
     }
+    return timer;
+}
+
+void VirtualClock::MoveTo(std::int64_t target)
+{
     now_ = std::max(now_, target);
 }
 

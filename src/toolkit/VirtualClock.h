@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,10 +16,6 @@ class Timer;
 // time, and every input is taken at the clock's current time.
 class VirtualClock {
 public:
-    // `fire` runs a timer's tick; `stopped` tells when the program has ended
-    // and no fire is due any more.
-    VirtualClock(std::function<void(Timer&)> fire, std::function<bool()> stopped);
-
     std::int64_t Now() const { return now_; }
     // The time of the next fire, if any timer runs.
     std::optional<std::int64_t> NextDue() const;
@@ -33,12 +28,16 @@ public:
     void Forget(const Form& form);
     void StopAll();
 
-    // Moves the clock on by `milliseconds`, firing every timer that falls due
-    // on the way in time order, a fire due exactly at the new time included;
-    // among fires due at the same time, the one scheduled first. A fire's
-    // tick may move the clock on itself (a modal window taking script lines);
-    // the clock never goes back. It stops at the last moment it can hold.
-    void Advance(std::int64_t milliseconds);
+    // The moment `milliseconds` from now, or the last moment the clock can
+    // hold.
+    std::int64_t After(std::int64_t milliseconds) const;
+    // The timer whose fire comes next, if it is due at `target` or before:
+    // the clock moves on to its due time and it is scheduled one interval
+    // later; among fires due at the same time, the one scheduled first.
+    // Null when no fire is due by then.
+    Timer* TakeDue(std::int64_t target);
+    // Moves the clock on to `target`; it never goes back.
+    void MoveTo(std::int64_t target);
 
 private:
     struct Scheduled {
@@ -47,8 +46,6 @@ private:
         std::uint64_t order;  // earlier scheduling first among equal due times
     };
 
-    std::function<void(Timer&)> fire_;
-    std::function<bool()> stopped_;
     std::int64_t now_ = 0;
     std::uint64_t nextOrder_ = 0;
     std::vector<Scheduled> timers_;

@@ -100,7 +100,7 @@ TEST_F(ProgramTime, TheNextDueFollowsEveryTimerTheProgramStartsStopsOrRetimes)
     // Slow runs from the moment its handler started it.
     const int told = face.nextDueChanges;
     ASSERT_TRUE(app.KeyDown(form, tk::vbKeyRight));
-    EXPECT_EQ(face.nextDueChanges, told + 1) << "the face is told once per entry point that changed a timer";
+    EXPECT_EQ(face.nextDueChanges, told + 1) << "the face is told of the timer changed";
     app.Advance(35);
     EXPECT_EQ(form.ticks, (std::vector<std::string>{"Fast 10", "Fast 20", "Fast 30", "Slow 40", "Fast 40", "Fast 50"}));
     EXPECT_EQ(app.NextDue(), std::optional<std::int64_t>(65)) << "Slow's next";
@@ -117,7 +117,7 @@ TEST_F(ProgramTime, TheNextDueFollowsEveryTimerTheProgramStartsStopsOrRetimes)
     EXPECT_EQ(face.nextDueChanges, before);
 }
 
-TEST_F(ProgramTime, WhatChangedOutsideAnyHandlerCountsFromTheMomentTimeGoesOn)
+TEST_F(ProgramTime, ATimerStartedOutsideAnyHandlerCountsFromThatMoment)
 {
     app.Advance(5);
     form.Slow.Enabled(true);

@@ -24,7 +24,7 @@ void HeadlessFace::FormLoaded(Form& form)
     if (app_->MainForm() == &form)
         app_->Framed(form, startFrameWidth_, startFrameHeight_);
     else
-        app_->Framed(form, FrameWidth, FrameHeight);
+        app_->Framed(form, StandardFrameWidth, StandardFrameHeight);
 }
 
 void HeadlessFace::FormShown(Form& form)

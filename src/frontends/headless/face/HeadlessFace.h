@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/Design.h"
 #include "toolkit/Face.h"
 #include "toolkit/SystemFolders.h"
 
@@ -23,11 +24,6 @@ struct ScriptEnded {};
 // for the caller. Message boxes are acknowledged at once.
 class HeadlessFace : public Face {
 public:
-    // The frame around every window's client area: a 4-pixel border each
-    // side, a 23-pixel title bar and a 20-pixel menu bar.
-    static constexpr Single FrameWidth = 120;
-    static constexpr Single FrameHeight = 765;
-
     explicit HeadlessFace(std::string applicationFolder, std::string userDataFolder = tk::UserDataFolder());
 
     void Attach(Application& app) { app_ = &app; }
@@ -59,6 +55,7 @@ public:
     // on meanwhile.
     void Pause(std::chrono::milliseconds time) override;
     // Nothing shows.
+    bool ShowsWindows() const override { return false; }
     void Sync(Form&, const std::vector<ControlChange>&) override {}
     // Time passes only when the caller says.
     void NextDueChanged() override {}
@@ -70,8 +67,8 @@ private:
     std::string folder_;
     std::string userDataFolder_;
     Application* app_ = nullptr;
-    Single startFrameWidth_ = FrameWidth;
-    Single startFrameHeight_ = FrameHeight;
+    Single startFrameWidth_ = StandardFrameWidth;
+    Single startFrameHeight_ = StandardFrameHeight;
 };
 
 }  // namespace tk::headless

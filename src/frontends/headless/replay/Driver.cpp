@@ -8,10 +8,6 @@ namespace replay {
 
 namespace {
 
-static_assert(StartFrameWidth == tk::headless::HeadlessFace::FrameWidth &&
-                  StartFrameHeight == tk::headless::HeadlessFace::FrameHeight,
-              "a script starts with the headless face's frame");
-
 // The trace could not be written: nothing more is run.
 struct TraceLost {};
 

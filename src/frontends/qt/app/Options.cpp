@@ -5,6 +5,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "common/Texts.h"
+#include "game/Rules.h"
+
 namespace {
 
 // A number above 0 in plain decimal ("2", "0.5"), or "max".
@@ -60,8 +63,10 @@ std::string HelpText()
 {
     return "usage: kavrel [--record FILE] [--play FILE [--speed X|max]]\n"
            "       kavrel --help | --version\n"
-           "\n"
-           "Kavrel, an arcade shooter: steer the launcher, hit all eleven targets.\n"
+           "\n" +
+           std::string(texts::Title) + ", an arcade shooter: steer the launcher, hit all " +
+           texts::CountInWords(rules::TargetCount) +
+           " targets.\n"
            "\n"
            "  --record FILE   play as usual; FILE receives the game as a replay script\n"
            "                  that kavrel-replay and --play run again exactly\n"

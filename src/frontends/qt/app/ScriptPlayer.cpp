@@ -13,6 +13,7 @@
 #include "game/Program.h"
 #include "toolkit/Application.h"
 #include "toolkit/CommandButton.h"
+#include "toolkit/Design.h"
 #include "toolkit/TextBox.h"
 
 namespace {
@@ -39,7 +40,7 @@ ScriptPlayer::ScriptPlayer(std::vector<Command> script, std::optional<double> sp
         face_.StartFrame(Twips(script_.front().width), Twips(script_.front().height));
         next_ = 1;
     } else {
-        face_.StartFrame(Twips(replay::StartFrameWidth), Twips(replay::StartFrameHeight));
+        face_.StartFrame(tk::StandardFrameWidth, tk::StandardFrameHeight);
     }
     program_.game.App().Gate([this](const tk::Input& input) { return Admits(input); });
     face_.Pacing().SetSpeed(speed);

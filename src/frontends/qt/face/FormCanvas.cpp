@@ -26,6 +26,7 @@ void FormCanvas::Detach()
 {
     form_ = nullptr;
     Resized = nullptr;
+    Painted = nullptr;
     Rebuild();
 }
 
@@ -68,6 +69,8 @@ void FormCanvas::paintEvent(QPaintEvent* event)
     else
         painter.fillRect(rect(), palette().window());
     NoteFramePainted();
+    if (Painted)
+        Painted();
 }
 
 void FormCanvas::resizeEvent(QResizeEvent*)

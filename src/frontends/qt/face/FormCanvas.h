@@ -23,6 +23,8 @@ public:
 
     // Runs on every change of size, before anything is painted at it.
     std::function<void()> Resized;
+    // Runs once a frame has been painted.
+    std::function<void()> Painted;
 
     // Schedules a repaint of the pixels the changes may have touched; none
     // when they touched nothing drawn.

@@ -4,7 +4,6 @@
 
 #include "frontends/qt/face/Convert.h"
 #include "toolkit/Label.h"
-#include "toolkit/UserControl.h"
 
 namespace tk::qt {
 
@@ -57,18 +56,16 @@ const QImage& ImageCache::Picture(const DrawnControl& holder)
 
 const QImage& ImageCache::Sprite(const DrawnControl& drawn)
 {
-    const auto& sprite = static_cast<const UserControl&>(*drawn.control);
-    auto [entry, added] = sprites_.try_emplace(&sprite);
+    auto [entry, added] = sprites_.try_emplace(drawn.control);
     Composite& composite = entry->second;
     if (composite.revision == drawn.revision)
         return composite.image;
     composite.revision = drawn.revision;
-    const UserControlSurface& surface = sprite.Surface();
-    SpriteLook look{surface.Picture,   surface.MaskPicture, surface.BackColor, surface.MaskColor,
-                    surface.BackStyle, sprite.Width(),      sprite.Height()};
-    if (added || !(composite.look == look)) {
-        composite.image = ToQImage(sprite.Composite());
-        composite.look = std::move(look);
+    const QSize size = drawn.rect.size();
+    if (added || !(composite.surface == drawn.look.surface) || composite.size != size) {
+        composite.image = ToQImage(drawn.look.surface.Composite(size.width(), size.height()));
+        composite.surface = drawn.look.surface;
+        composite.size = size;
     }
     return composite.image;
 }

@@ -12,7 +12,6 @@
 
 namespace tk {
 class Control;
-class UserControl;
 }  // namespace tk
 
 namespace tk::qt {
@@ -28,7 +27,8 @@ public:
 
     // The picture a picture holder (image, picture box) shows.
     const QImage& Picture(const DrawnControl& holder);
-    // A custom control's composite: its surface cut out by its mask.
+    // A custom control's composite: its surface cut out by its mask, on its
+    // rectangle.
     const QImage& Sprite(const DrawnControl& sprite);
     // A label's caption on its back colour (or on nothing when it is
     // transparent), its size in pixels at the screen's `pixelRatio`: text
@@ -41,21 +41,12 @@ private:
         tk::Picture source;
         QImage image;
     };
-    // Everything a composite is made from; holding the pictures keeps their
-    // identity from being reused while they are compared.
-    struct SpriteLook {
-        tk::Picture picture;
-        tk::Picture mask;
-        OleColor backColor = 0;
-        OleColor maskColor = 0;
-        std::int16_t backStyle = 0;
-        Single width = 0;
-        Single height = 0;
-        bool operator==(const SpriteLook&) const = default;
-    };
+    // A composite and what it was made from; holding the pictures keeps
+    // their identity from being reused while they are compared.
     struct Composite {
         std::uint64_t revision = 0;
-        SpriteLook look;
+        UserControlSurface surface;
+        QSize size;
         QImage image;
     };
     // A label's rendering and what it was made from.
@@ -68,7 +59,7 @@ private:
     };
 
     std::unordered_map<const Control*, Converted> pictures_;
-    std::unordered_map<const UserControl*, Composite> sprites_;
+    std::unordered_map<const Control*, Composite> sprites_;
     std::unordered_map<const Control*, Rendered> labels_;
 };
 

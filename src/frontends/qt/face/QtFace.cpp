@@ -84,8 +84,11 @@ std::string QtFace::UserDataFolder() const
 
 void QtFace::FormLoaded(Form& form)
 {
-    if (!windows_.contains(&form))
-        windows_.emplace(&form, new FormWindow(*app_, form));
+    if (!windows_.contains(&form)) {
+        auto* window = new FormWindow(*app_, form);
+        window->Canvas().Painted = [this] { sounds_.FramePainted(); };
+        windows_.emplace(&form, window);
+    }
     if (startFrame_ && &form == app_->MainForm())
         app_->Framed(form, startFrame_->first, startFrame_->second);
 }

@@ -21,15 +21,7 @@ namespace {
 bool Describe(const Control& control, ControlLook& look)
 {
     switch (control.Kind()) {
-    case ControlKind::UserControl: {
-        const UserControlSurface& surface = static_cast<const UserControl&>(control).Surface();
-        look.picture = surface.Picture;
-        look.mask = surface.MaskPicture;
-        look.back = surface.BackColor;
-        look.key = surface.MaskColor;
-        look.opaque = surface.BackStyle != 0;
-        return true;
-    }
+    case ControlKind::UserControl: look.surface = static_cast<const UserControl&>(control).Surface(); return true;
     case ControlKind::Label: {
         const auto& label = static_cast<const Label&>(control);
         look.text = label.Caption();

@@ -12,6 +12,7 @@
 #include "toolkit/Control.h"
 #include "toolkit/Font.h"
 #include "toolkit/Picture.h"
+#include "toolkit/UserControl.h"
 
 namespace tk {
 class Form;
@@ -21,16 +22,15 @@ namespace tk::qt {
 
 // Everything a drawn control's pixels depend on besides its rectangle. Each
 // kind of control fills in the fields it draws with and leaves the others at
-// their defaults. Holding the pictures keeps their identity from being
-// reused while they are compared.
+// their defaults; a custom control (a sprite) is its surface. Holding the
+// pictures keeps their identity from being reused while they are compared.
 struct ControlLook {
     tk::Picture picture;
-    tk::Picture mask;
+    UserControlSurface surface;
     std::string text;
     tk::Font font;
     OleColor fore = 0;
     OleColor back = 0;
-    OleColor key = 0;
     int lineWidth = 0;
     int alignment = 0;
     bool opaque = false;

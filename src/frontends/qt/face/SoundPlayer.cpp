@@ -1,9 +1,8 @@
 #include "frontends/qt/face/SoundPlayer.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QLoggingCategory>
 #include <QMetaObject>
+#include <QObject>
 #include <chrono>
 
 namespace tk::qt {
@@ -20,29 +19,6 @@ long long Nanoseconds(sound::SoundOutput::Clock::time_point time)
     return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
 }
 
-// Sees every event of the program until the first paint, then makes the
-// sound path ready once control is back in the event loop: after the
-// frame is painted and flushed.
-class FirstFrameWatch : public QObject {
-public:
-    explicit FirstFrameWatch(sound::SoundOutput& output) : output_(output) { qApp->installEventFilter(this); }
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !seen_) {
-            seen_ = true;
-            qApp->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                this, [this] { output_.Start(); }, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    sound::SoundOutput& output_;
-    bool seen_ = false;
-};
-
 sound::SoundOutput::Events Reports()
 {
     sound::SoundOutput::Events events;
@@ -56,13 +32,18 @@ sound::SoundOutput::Events Reports()
 
 }  // namespace
 
-SoundPlayer::SoundPlayer() : output_(Reports())
-{
-    if (qApp)
-        firstFrameWatch_ = std::make_unique<FirstFrameWatch>(output_);
-}
+SoundPlayer::SoundPlayer() : output_(Reports()), context_(std::make_unique<QObject>()) {}
 
 SoundPlayer::~SoundPlayer() = default;
+
+void SoundPlayer::FramePainted()
+{
+    if (framePainted_)
+        return;
+    framePainted_ = true;
+    QMetaObject::invokeMethod(
+        context_.get(), [this] { output_.Start(); }, Qt::QueuedConnection);
+}
 
 void SoundPlayer::Play(const std::string& path)
 {

@@ -19,13 +19,19 @@ public:
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
+    // A window has painted a frame: the first time, the sound path is made
+    // ready once control is back in the event loop, after the frame is
+    // flushed.
+    void FramePainted();
     // Stops the sound playing and starts this wave file from its beginning;
     // a missing or unplayable file is silence.
     void Play(const std::string& path);
 
 private:
     sound::SoundOutput output_;
-    std::unique_ptr<QObject> firstFrameWatch_;
+    // What the readying waits on; gone with the player.
+    std::unique_ptr<QObject> context_;
+    bool framePainted_ = false;
 };
 
 }  // namespace tk::qt
