@@ -78,6 +78,7 @@ public:
     void MessageBox(const MessageBoxRequest& request) override;
     void PlaySound(const std::string& path) override;
     void Pause(std::chrono::milliseconds time) override;
+    bool ShowsWindows() const override { return true; }
     void Sync(Form& form, const std::vector<ControlChange>& changes) override;
     // Time is moved on at every animation frame anyway.
     void NextDueChanged() override {}

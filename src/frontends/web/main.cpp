@@ -14,6 +14,7 @@
 #include "script/ScriptReader.h"
 #include "script/Snapshot.h"
 #include "toolkit/Application.h"
+#include "toolkit/Design.h"
 
 // The game in the browser: the page's input arrives as script lines, the
 // language of recordings, so what the player does is delivered exactly as
@@ -124,7 +125,7 @@ struct Game {
                             static_cast<tk::Single>(script.front().height));
             next = 1;
         } else if (!script.empty()) {
-            face.StartFrame(replay::StartFrameWidth, replay::StartFrameHeight);
+            face.StartFrame(tk::StandardFrameWidth, tk::StandardFrameHeight);
         }
         if (!script.empty()) {
             face.Speed(speed);
