@@ -28,8 +28,9 @@ void scores::SaveScore(Module1& shared, const std::string& Name)
         tk::Application& app = shared.App();
         const scores::TableHome home = scores::FindTable(app.Path(), app.UserDataFolder());
         scores::PrepareForSave(home);
-        scores::ScoreFile file(home.table, scores::ScoreFile::Access::ReadWrite,
-                               [&app](std::chrono::milliseconds time) { app.Wait(time); });
+        scores::ScoreFile file(
+            home.table, scores::ScoreFile::Access::ReadWrite,
+            [&app](std::chrono::milliseconds time) { app.Wait(time); }, home.starter);
         const tk::Integer count = scores::RecordCount(file.Length());
         std::optional<tk::Integer> slot;
         if (count == 0)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,7 +11,6 @@
 
 #include "toolkit/RuntimeError.h"
 #include "toolkit/Utf8.h"
-#include "toolkit/compat/FileSpace.h"
 
 namespace scores {
 
@@ -72,9 +72,82 @@ void Lock(int fd, int operation, const ScoreFile::Wait& wait)
     }
 }
 
-off_t OffsetOf(tk::Integer recordNumber)
+std::size_t OffsetOf(tk::Integer recordNumber)
 {
-    return static_cast<off_t>(recordNumber.value() - 1) * static_cast<off_t>(RecordBytes);
+    return static_cast<std::size_t>(recordNumber.value() - 1) * RecordBytes;
+}
+
+int OpenIn(int folder, const std::string& name, int flags)
+{
+    // Opened without blocking so that a pipe or device under the file's name
+    // is turned away instead of waiting for a writer.
+    int fd;
+    do {
+        fd = ::openat(folder, name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+struct WholeFile {
+    std::vector<std::uint8_t> bytes;
+    mode_t mode = 0;
+};
+
+// The whole of the plain file open as `fd`; a file larger than any table is
+// not read at all.
+WholeFile ReadWhole(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        RaiseFor(errno);
+    if (!S_ISREG(info.st_mode))
+        tk::Raise(tk::Err::PathFileAccessError);
+    if (info.st_size > LargestTable)
+        tk::Raise(tk::Err::Overflow);
+    WholeFile file{std::vector<std::uint8_t>(static_cast<std::size_t>(info.st_size)), info.st_mode & 07777};
+    std::vector<std::uint8_t>& bytes = file.bytes;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            RaiseFor(errno);
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return file;
+}
+
+// The error number of a failure, 0 when all of `bytes` were written.
+int WriteAll(int fd, const std::vector<std::uint8_t>& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return errno;
+        if (put == 0)
+            return EIO;
+        done += static_cast<std::size_t>(put);
+    }
+    return 0;
+}
+
+// A table reached through a symbolic link is replaced where it lies, so that
+// the link still leads to it.
+std::string WhereItLies(const std::string& path)
+{
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr)
+        return path;
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
 }
 
 }  // namespace
@@ -161,120 +234,107 @@ ScoreFile::Descriptor::~Descriptor()
         ::close(fd);
 }
 
-ScoreFile::ScoreFile(const std::string& path, Access access, const Wait& wait)
+int ScoreFile::Descriptor::Release()
 {
-    // Opened without blocking so that a pipe or device under the file's name
-    // is turned away instead of waiting for a writer.
-    const int flags = (access == Access::Read ? O_RDONLY : O_RDWR | O_CREAT) | O_CLOEXEC | O_NONBLOCK;
-    do {
-        handle_.fd = ::open(path.c_str(), flags, 0666);
-    } while (handle_.fd < 0 && errno == EINTR);
-    if (handle_.fd < 0)
-        RaiseFor(errno);
+    const int released = fd;
+    fd = -1;
+    return released;
+}
 
-    struct stat info {};
-    if (::fstat(handle_.fd, &info) != 0)
-        RaiseFor(errno);
-    if (!S_ISREG(info.st_mode))
+ScoreFile::ScoreFile(const std::string& path, Access access, const Wait& wait, const std::string& starter)
+{
+    const std::string table = WhereItLies(path);
+    const std::size_t slash = table.rfind('/');
+    if (slash == std::string::npos)
         tk::Raise(tk::Err::PathFileAccessError);
-    if (::fcntl(handle_.fd, F_SETFL, ::fcntl(handle_.fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    const std::string folder = slash == 0 ? "/" : table.substr(0, slash);
+    name_ = table.substr(slash + 1);
+    folder_.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_.fd < 0)
         RaiseFor(errno);
+    Lock(folder_.fd, access == Access::Read ? LOCK_SH : LOCK_EX, wait);
 
-    Lock(handle_.fd, access == Access::Read ? LOCK_SH : LOCK_EX, wait);
+    // A table the player may not write is opened for writing all the same,
+    // so that the save fails instead of putting a new file in its place.
+    Descriptor file;
+    file.fd = OpenIn(folder_.fd, name_, access == Access::Read ? O_RDONLY : O_RDWR);
+    if (file.fd >= 0) {
+        WholeFile whole = ReadWhole(file.fd);
+        table_ = std::move(whole.bytes);
+        mode_ = whole.mode;
+        return;
+    }
+    if (errno != ENOENT || access == Access::Read)
+        RaiseFor(errno);
+    if (starter.empty())
+        return;
+    file.fd = ::open(starter.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file.fd < 0 && errno != ENOENT)
+        RaiseFor(errno);
+    if (file.fd >= 0)
+        table_ = ReadWhole(file.fd).bytes;
 }
 
 std::int64_t ScoreFile::Length() const
 {
-    struct stat info {};
-    if (::fstat(handle_.fd, &info) != 0)
-        RaiseFor(errno);
-    return info.st_size;
+    return static_cast<std::int64_t>(table_.size());
 }
 
 ScoreRecord ScoreFile::Read(tk::Integer recordNumber) const
 {
+    const std::size_t offset = OffsetOf(recordNumber);
+    if (offset + RecordBytes > table_.size())
+        tk::Raise(tk::Err::InputPastEndOfFile);
     RecordBytesArray bytes{};
-    const off_t offset = OffsetOf(recordNumber);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::pread(handle_.fd, bytes.data() + done, bytes.size() - done,
-                                    offset + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            RaiseFor(errno);
-        if (got == 0)
-            tk::Raise(tk::Err::InputPastEndOfFile);
-        done += static_cast<std::size_t>(got);
-    }
+    std::copy_n(table_.begin() + static_cast<std::ptrdiff_t>(offset), bytes.size(), bytes.begin());
     return DecodeRecord(bytes);
 }
 
 void ScoreFile::Write(tk::Integer recordNumber, const ScoreRecord& record)
 {
     const RecordBytesArray bytes = EncodeRecord(record);
-    const off_t offset = OffsetOf(recordNumber);
-    const off_t oldLength = static_cast<off_t>(Length());
-    // What the record covers of the file as it is: put back on a failure.
-    RecordBytesArray old{};
-    const std::size_t covered =
-        static_cast<std::size_t>(std::clamp<off_t>(oldLength - offset, 0, static_cast<off_t>(old.size())));
-    for (std::size_t done = 0; done < covered;) {
-        const ssize_t got = ::pread(handle_.fd, old.data() + done, covered - done, offset + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            RaiseFor(got < 0 ? errno : EIO);
-        done += static_cast<std::size_t>(got);
-    }
-    ReserveSpace(offset, static_cast<off_t>(bytes.size()));
-    int error = WriteAt(offset, bytes.data(), bytes.size());
-    if (error == 0 && ::fsync(handle_.fd) != 0)
+    const std::size_t offset = OffsetOf(recordNumber);
+    std::vector<std::uint8_t> table = table_;
+    table.resize(std::max(table.size(), offset + bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), table.begin() + static_cast<std::ptrdiff_t>(offset));
+    Replace(table);
+    table_ = std::move(table);
+}
+
+// The draft is on the disk before it takes the table's name, and the name is
+// on the disk (the folder flushed) before the save is done: a machine that
+// loses power at any point comes back with the old table or the new one.
+void ScoreFile::Replace(const std::vector<std::uint8_t>& table)
+{
+    const std::string draft = name_ + std::string(DraftSuffix);
+    // A draft left by a game stopped mid-save is nobody's now: this game
+    // holds the lock.
+    if (::unlinkat(folder_.fd, draft.c_str(), 0) != 0 && errno != ENOENT)
+        RaiseFor(errno);
+    Descriptor file;
+    file.fd = OpenIn(folder_.fd, draft, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+    if (file.fd < 0)
+        RaiseFor(errno);
+    int error = WriteAll(file.fd, table);
+    if (error == 0 && mode_ && ::fchmod(file.fd, *mode_) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(file.fd) != 0)
+        error = errno;
+    if (::close(file.Release()) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    if (error == 0 && ::renameat(folder_.fd, draft.c_str(), folder_.fd, name_.c_str()) != 0)
         error = errno;
     if (error != 0) {
-        WriteAt(offset, old.data(), covered);
-        while (::ftruncate(handle_.fd, oldLength) != 0 && errno == EINTR) {
-        }
+        ::unlinkat(folder_.fd, draft.c_str(), 0);
         RaiseFor(error);
     }
-}
-
-int ScoreFile::WriteAt(off_t offset, const std::uint8_t* bytes, std::size_t length)
-{
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t put = ::pwrite(handle_.fd, bytes + done, length - done, offset + static_cast<off_t>(done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            return errno;
-        if (put == 0)
-            return EIO;
-        done += static_cast<std::size_t>(put);
-    }
-    return 0;
-}
-
-// A record that lengthens the file gets its disk space first, so that a full
-// disk stops the save before a single byte of it is written. The room is
-// taken past the file's end without lengthening it: until the record itself
-// is written, nobody (nor a game killed right here) sees a longer file.
-void ScoreFile::ReserveSpace(off_t offset, off_t length)
-{
-    if (offset + length <= static_cast<off_t>(Length()))
-        return;
-    // Filesystems without the room reserved ahead leave the check to the
-    // write itself.
-    const int error = tk::ReserveFileSpace(handle_.fd, offset, length);
-    if (error != 0 && error != EOPNOTSUPP)
-        RaiseFor(error);
+    if (::fsync(folder_.fd) != 0)
+        RaiseFor(errno);
 }
 
 void ScoreFile::Close()
 {
-    const int fd = handle_.fd;
-    handle_.fd = -1;
-    if (::close(fd) != 0 && errno != EINTR)
+    if (::close(folder_.Release()) != 0 && errno != EINTR)
         RaiseFor(errno);
 }
 

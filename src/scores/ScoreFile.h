@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 #include "toolkit/Numeric.h"
 
@@ -63,17 +65,31 @@ std::string PathIn(const std::string& folder);
 // it is no plain file.
 std::int64_t FileLength(const std::string& path);
 
-// One open handle on the score file, closed when it goes out of scope. Every
-// failure is a tk::RuntimeError: 53 file not found, 70 permission denied or
-// locked by another game, 75 no plain file, 57 device I/O error, 61 disk
-// full, 62 a record past the end (the file shrank under us).
+// The largest table the game reads or writes: the most whole records a
+// 16-bit count holds, and the bytes after them that no record reaches. A file
+// any longer is damaged, error 6 (Overflow), like a count over its limit.
+inline constexpr std::int64_t LargestTable = (std::int64_t{INT16_MAX} + 1) * RecordBytes - 1;
+
+// The score file, read whole under the lock of its folder, which holds until
+// Close or the end of the object's life. Every failure is a tk::RuntimeError:
+// 53 file not found, 70 permission denied or locked by another game, 75 no
+// plain file, 57 device I/O error, 61 disk full, 62 a record past the end, 6
+// a file larger than any table.
+//
+// A save never writes into the table's file: it writes a whole new table
+// beside it and gives it the table's name in one step (Write), so whoever
+// reads, and whenever a game or the machine stops, the table is the old one
+// or the new one. The lock is therefore on the folder, the one thing a save
+// never replaces: a lock on the table's file would not hold the file that
+// takes its place.
 class ScoreFile {
 public:
     enum class Access {
         // Read-only, sharing the lock with other readers.
         Read,
-        // Read and write, created empty when missing and never truncated,
-        // locked against every other reader and writer.
+        // Read and write, locked against every other reader and writer. A
+        // missing table is the table `starter` holds (empty when there is
+        // none) until the first Write creates it.
         ReadWrite,
     };
 
@@ -85,32 +101,37 @@ public:
     static constexpr std::chrono::milliseconds LockPatience{2000};
     static constexpr std::chrono::milliseconds LockRetry{10};
 
-    ScoreFile(const std::string& path, Access access, const Wait& wait);
+    // The new table's name while it is written, beside the table.
+    static constexpr std::string_view DraftSuffix = ".new";
+
+    ScoreFile(const std::string& path, Access access, const Wait& wait, const std::string& starter = {});
     ScoreFile(const ScoreFile&) = delete;
     ScoreFile& operator=(const ScoreFile&) = delete;
 
-    // The length of the open file, in bytes.
+    // The length of the table, in bytes.
     std::int64_t Length() const;
     ScoreRecord Read(tk::Integer recordNumber) const;
-    // Writes the one record in place and flushes it to the disk. A write that
-    // fails puts the bytes it replaced back and cuts the file back to its
-    // old length, so the file never shows a part of a record, nor the room
-    // for one without it.
+    // Replaces the table with one that holds `record` as record
+    // `recordNumber`, every other byte kept, and returns once the new table
+    // is on the disk. A failure leaves the old table.
     void Write(tk::Integer recordNumber, const ScoreRecord& record);
-    // Closes the handle, reporting a failure to do so.
+    // Lets go of the lock, reporting a failure to do so.
     void Close();
 
 private:
-    void ReserveSpace(off_t offset, off_t length);
-    // Writes all of `bytes` at `offset`; the error number of a failure, 0 on
-    // success.
-    int WriteAt(off_t offset, const std::uint8_t* bytes, std::size_t length);
+    void Replace(const std::vector<std::uint8_t>& table);
     // Closes the handle on every path out, a constructor that throws included.
     struct Descriptor {
         int fd = -1;
         ~Descriptor();
+        int Release();
     };
-    Descriptor handle_;
+    Descriptor folder_;
+    std::string name_;
+    std::vector<std::uint8_t> table_;
+    // The mode of the table's file, given to the file that replaces it; none
+    // while the table has no file.
+    std::optional<mode_t> mode_;
 };
 
 }  // namespace scores

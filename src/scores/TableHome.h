@@ -27,10 +27,9 @@ struct TableHome {
 // known (empty).
 TableHome FindTable(const std::string& programFolder, const std::string& userDataFolder);
 
-// Readies a player's table for its first save: the folders are created as
-// needed, and a missing table starts as a copy of the starter (left to be
-// created empty when no starter is shipped). Nothing to do for the
-// program's own table. Failures are run-time errors.
+// Readies a player's table for its first save: its folders are created as
+// needed (the save itself starts a missing table from the starter). Nothing
+// to do for the program's own table. Failures are run-time errors.
 void PrepareForSave(const TableHome& home);
 
 // The file the table window shows: the table, or the starter while a player

@@ -12,17 +12,17 @@ namespace replay {
 namespace {
 
 constexpr std::array<ScriptButton, 4> Buttons{{
-    {"CmdSave", &frmGame::CmdSave},
-    {"CmdReplay", &frmGame::CmdReplay},
+    {"CmdSave", &frmGame::CmdSave, false},
+    {"CmdReplay", &frmGame::CmdReplay, false},
     {"CmdExit", &frmGame::CmdExit, true},
-    {"Command1"},
+    {"Command1", nullptr, false},
 }};
 
 constexpr std::array<ScriptMenuItem, 4> MenuItems{{
     {"mnuMouse", true},
     {"mnukey", true},
-    {"mnuHowToPlay"},
-    {"mnuABT"},
+    {"mnuHowToPlay", false},
+    {"mnuABT", false},
 }};
 
 // The OK button of the modal window taking input.

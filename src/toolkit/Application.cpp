@@ -8,7 +8,6 @@
 #include "toolkit/Menu.h"
 #include "toolkit/TextBox.h"
 #include "toolkit/Timer.h"
-#include "toolkit/Utf8.h"
 
 namespace tk {
 
@@ -313,10 +312,12 @@ bool Application::PressButton(CommandButton& button)
 bool Application::Type(TextBox& textBox, const std::string& text)
 {
     Form* form = textBox.OwnerForm();
+    // The box's own text is the input, as an observer records it.
+    std::string held = textBox.Fit(text);
     if (!form || !TakesInput(*form) || !textBox.Showing() ||
-        !Admit({.kind = Input::Kind::Type, .form = form, .text = text}))
+        !Admit({.kind = Input::Kind::Type, .form = form, .text = held}))
         return false;
-    return Run([&] { textBox.Text(textBox.MaxLength() > 0 ? Utf8Prefix(text, textBox.MaxLength()) : text); });
+    return Run([&] { textBox.Text(std::move(held)); });
 }
 
 bool Application::Close(Form& form)

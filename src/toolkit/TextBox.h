@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "toolkit/Color.h"
 #include "toolkit/Control.h"
@@ -13,6 +14,12 @@ namespace tk {
 class TextBox : public Control {
 public:
     TextBox(std::string name, int index = -1) : Control(ControlKind::TextBox, std::move(name), index) {}
+
+    // What the box holds of text given to it, typed or pasted: a one-line
+    // box holds no line break, so it keeps what stands before the first CR
+    // or LF and leaves out every other control character (U+0000 to U+001F,
+    // U+007F); then MaxLength cuts it, counting Unicode code points.
+    std::string Fit(std::string_view text) const;
 
     const std::string& Text() const { return text_; }
     void Text(std::string value) { Set(text_, std::move(value)); }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
 #include <sstream>
@@ -71,6 +72,43 @@ void ExpectReplaysExactly(const QByteArray& recording, const QByteArray& startTa
         EXPECT_EQ(replayed.dumps[i], recorded[i]) << "snapshot " << i + 1;
     EXPECT_EQ(ReadFile(QDir(appDir).filePath("score.dat")), endTable) << "the replayed game's table";
 }
+
+// The game playing the whole-game scenario to its final panel at full
+// speed, recorded into `recordingPath`, from a folder of its own.
+Game::Options PlayedToTheFinalPanel(const QTemporaryDir& scratch, const QString& recordingPath)
+{
+    const QString scriptPath = scratch.filePath("stages.txt");
+    WriteFile(scriptPath, WholeGameUpTo("button CmdSave"));
+    Game::Options options;
+    options.args = {"--play", scriptPath, "--speed", "max", "--record", recordingPath};
+    options.ownFolderWith = QStringList{"score.dat"};
+    return options;
+}
+
+// Puts `text` on the desktop's clipboard, served by xclip while it lives.
+class Clipboard {
+public:
+    Clipboard(const Desktop& desktop, const QByteArray& text)
+    {
+        xclip_.setProcessEnvironment(desktop.Environment());
+        xclip_.start("xclip", {"-quiet", "-selection", "clipboard"});
+        xclip_.waitForStarted(Patience);
+        xclip_.write(text);
+        xclip_.closeWriteChannel();
+        // xclip says so on its standard error once it owns the clipboard.
+        QByteArray said;
+        while (xclip_.state() == QProcess::Running && !said.contains("Waiting")) {
+            xclip_.waitForReadyRead(1000);
+            said += xclip_.readAllStandardError();
+        }
+    }
+    ~Clipboard() { Stop(xclip_, 1000); }
+    Clipboard(const Clipboard&) = delete;
+    Clipboard& operator=(const Clipboard&) = delete;
+
+private:
+    QProcess xclip_;
+};
 
 class RecordTest : public E2eTest {};
 
@@ -148,13 +186,8 @@ TEST_F(RecordTest, AWholeGameSavedByThePlayerUnderLoadReplaysWithTheSameTable)
 {
     CpuHog hog;
     QTemporaryDir scratch;
-    const QString scriptPath = scratch.filePath("stages.txt");
-    WriteFile(scriptPath, WholeGameUpTo("button CmdSave"));
     const QString recordingPath = scratch.filePath("game.txt");
-    Game::Options options;
-    options.args = {"--play", scriptPath, "--speed", "max", "--record", recordingPath};
-    options.ownFolderWith = QStringList{"score.dat"};
-    Game game(options);
+    Game game(PlayedToTheFinalPanel(scratch, recordingPath));
     const QByteArray startTable = ReadFile(QDir(game.Folder()).filePath("score.dat"));
 
     ASSERT_NO_FATAL_FAILURE(SaveAtTheFinalPanelAndQuit(game, recordingPath, "Recorder"));
@@ -276,6 +309,56 @@ TEST_F(RecordTest, EveryReplayScenarioPlayedInTheWindowEndsWhereKavrelReplayEnds
         if (QFile::exists(expectedTable)) {
             EXPECT_EQ(ReadFile(QDir(gameFolder).filePath("score.dat")), ReadFile(expectedTable)) << "the table";
         }
+    }
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// Names pasted into the real name window: a one-line box keeps what stands
+// before the first line break and no other control character, then ten
+// characters (code points). The recording's `type` line holds exactly the
+// box's text, so pasted lines cannot become commands, and the recording
+// replays to the real game's snapshot and table.
+TEST_F(RecordTest, ANamePastedIntoTheRealWindowIsRecordedAsTheBoxHoldsIt)
+{
+    if (QStandardPaths::findExecutable("xclip").isEmpty())
+        GTEST_SKIP() << "no xclip";
+    struct Case {
+        const char* what;
+        QByteArray pasted;
+        QString line;
+    };
+    const QByteArray smile = "\xF0\x9F\x98\x80";
+    const Case cases[] = {
+        {"lines that read as commands", "Ann\nclose\nX", "type Ann"},
+        {"a CR at the end, tabs and other controls", QByteArray("B\to\x01") + "b\x7f\r", "type Bob"},
+        {"eleven characters outside 16 bits", smile.repeated(11), QString::fromUtf8("type " + smile.repeated(10))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir scratch;
+        const QString recordingPath = scratch.filePath("game.txt");
+        Game game(PlayedToTheFinalPanel(scratch, recordingPath));
+        const QByteArray startTable = ReadFile(QDir(game.Folder()).filePath("score.dat"));
+        {
+            Clipboard clipboard(game.Desk(), c.pasted);
+            ASSERT_NO_FATAL_FAILURE(
+                SaveAtTheFinalPanelAndQuit(game, recordingPath, [](Game& player) { player.Key("ctrl+v"); }));
+        }
+
+        const QByteArray recording = ReadFile(recordingPath);
+        QStringList typed;
+        for (const QString& line : Lines(recording)) {
+            if (line.startsWith("type"))
+                typed << line;
+        }
+        EXPECT_EQ(typed, QStringList{c.line}) << recording.toStdString();
+        EXPECT_EQ(CountCommand(recording, "close"), 1) << "a pasted line became a command";
+        ExpectReplaysExactly(recording, startTable, ReadFile(QDir(game.Folder()).filePath("score.dat")), 2);
     }
 }
 

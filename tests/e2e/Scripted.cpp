@@ -87,6 +87,11 @@ QByteArray WholeGameUpTo(const QString& stop)
 
 void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const QString& name)
 {
+    SaveAtTheFinalPanelAndQuit(game, recording, [&name](Game& player) { player.Type(name); });
+}
+
+void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const std::function<void(Game&)>& enterName)
+{
     // The recording takes the game's snapshot where the script ends.
     ASSERT_TRUE(WaitForRecorded(recording, "#=", 1, WholeGamePatience))
         << "the script did not reach its end: " << game.ErrorOutput().toStdString();
@@ -97,7 +102,7 @@ void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const QStr
     const auto nameWindow = game.WaitForWindowTitled("       Enter Your Name");
     ASSERT_TRUE(nameWindow) << "no name window after Save";
     ASSERT_TRUE(game.WaitForKeyboard(*nameWindow)) << "the name window never got the keyboard";
-    game.Type(name);
+    enterName(game);
     game.Key("alt+o");
     const auto scoresWindow = game.WaitForWindowTitled("               High Scores");
     ASSERT_TRUE(scoresWindow) << "no high-score window after the name's OK";

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "Game.h"
 
@@ -45,5 +46,8 @@ QByteArray WholeGameUpTo(const QString& stop);
 // the table, then the close box, all by real input; the game must end with
 // status 0. Fails the test where a step does not follow.
 void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const QString& name);
+// The same with the name given by `enterName` (a paste, say) in the name
+// window that has the keyboard.
+void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const std::function<void(Game&)>& enterName);
 
 }  // namespace e2e

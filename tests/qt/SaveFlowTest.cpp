@@ -1,3 +1,5 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -165,3 +167,40 @@ TEST_F(SaveFlowTest, ClosingTheNameWindowSavesNothingAndReplayEnablesSaveAgain)
 }
 
 }  // namespace
+
+// Text pasted into the real name box: the box keeps its first line without
+// control characters, ten characters counted as code points (the widget's
+// own limit counted UTF-16 units: five characters outside 16 bits), and the
+// widget shows what the box holds.
+TEST_F(SaveFlowTest, PastedTextKeepsOneLineOfTenCharacters)
+{
+    struct Case {
+        const char* what;
+        QString pasted;
+        QString held;
+    };
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const Case cases[] = {
+        {"lines that read as commands", "Ann\nclose\nX", "Ann"},
+        {"a CR at the end", "Bob\r", "Bob"},
+        {"tabs and other controls", QString("B\to") + QChar(1) + "b" + QChar(0x7F), "Bob"},
+        {"seven characters outside 16 bits", smile.repeated(7), smile.repeated(7)},
+        {"eleven of them", smile.repeated(11), smile.repeated(10)},
+        {"eleven letters", "Abcdefghijk", "Abcdefghij"},
+    };
+    std::vector<std::string> failures;
+    WhenOpen<FrmName>([&](FrmName& name, tk::qt::FormWindow& window) {
+        QLineEdit* edit = EditOf(window, name.Text1);
+        for (const Case& c : cases) {
+            QGuiApplication::clipboard()->setText(c.pasted);
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            if (QString::fromStdString(name.Text1.Text()) != c.held || edit->text() != c.held)
+                failures.push_back(std::string(c.what) + ": the box holds " + name.Text1.Text() +
+                                   ", the widget shows " + edit->text().toStdString());
+        }
+        app.Close(name);
+    });
+    Press(*face.Window(program.game), program.game.CmdSave);
+    EXPECT_EQ(failures, std::vector<std::string>{});
+}

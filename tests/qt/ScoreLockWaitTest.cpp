@@ -65,14 +65,14 @@ protected:
     }
 };
 
-// A finished game in real windows whose score file another game holds
-// locked, and a player who saves 4321 as "Ann" and acts on whatever opens.
+// A finished game in real windows whose score table another game holds
+// locked (the lock is on the table's folder), and a player who saves 4321 as "Ann" and acts on whatever opens.
 class ScoreLockWait : public ::testing::Test {
 protected:
     ScoreLockWait()
     {
         std::ofstream(folder / "score.dat", std::ios::binary).write("Bob       \x10\x00\x00\x00", 14);
-        other = ::open((folder / "score.dat").c_str(), O_RDWR | O_CLOEXEC);
+        other = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (other < 0 || ::flock(other, LOCK_EX | LOCK_NB) != 0)
             throw std::runtime_error("cannot hold the score file's lock");
         face.Attach(app);

@@ -160,7 +160,8 @@ TEST_F(FileFaults, EachShowsTheBoxAndTheGameGoesOnWithNoByteLost)
     };
     const Bytes table = TopTen();
     const Case cases[] = {
-        {"disk full, no file yet", [] {}, 0, false, {Sorry}, 0},
+        // The table is still missing, and the table window says so too.
+        {"disk full, no file yet", [] {}, 0, false, {Sorry, Sorry}, 0},
         {"disk full, an empty file", [&] { WriteScores({}); }, 0, false, {Sorry}, 0},
         {"disk full, 550 for place 6 past the room", [&] { WriteScores(table); }, 14, false, {Sorry}, 10},
         {"disk full, a 5-byte file the record would lengthen",
@@ -208,7 +209,7 @@ TEST_F(FileFaults, EachShowsTheBoxAndTheGameGoesOnWithNoByteLost)
         if (before)
             EXPECT_EQ(FileBytes(ScorePath()), before) << "the file lost bytes";
         else
-            EXPECT_TRUE(!FileBytes(ScorePath()) || FileBytes(ScorePath())->empty()) << "a failed save wrote";
+            EXPECT_FALSE(FileBytes(ScorePath())) << "a failed save wrote";
         ASSERT_FALSE(HasFatalFailure());
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder));

@@ -133,12 +133,13 @@ TEST_F(SaveScore, TheLargestCountStillSaves)
     EXPECT_EQ(after.size(), 32767u * 14);
 }
 
-// A game that keeps the file locked far longer than a save takes is stuck:
-// this one gives up with the box rather than hang or write beside it.
+// A game that keeps the table locked far longer than a save takes is stuck:
+// this one gives up with the box rather than hang or write beside it. The
+// lock is on the table's folder, which a save never replaces.
 TEST_F(SaveScore, AFileLockedByAnotherGameIsLeftAlone)
 {
     WriteScores(TopTen());
-    const int other = ::open(ScorePath().c_str(), O_RDONLY);
+    const int other = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_SH), 0);
     module.Score = 5000;

@@ -7,6 +7,7 @@
 #include "scores/FrmName.h"
 #include "scores/FrmScores.h"
 #include "support/GameFixture.h"
+#include "toolkit/Input.h"
 
 namespace {
 
@@ -167,4 +168,44 @@ TEST_F(ScoreWindows, AFileThatCannotBeCreatedGivesTwoBoxesThenTheInitialTable)
     EXPECT_FALSE(std::filesystem::exists(ScorePath()));
     EXPECT_EQ(shared.PlayerName, "Ann");
     EXPECT_FALSE(game.CmdSave.Enabled());
+}
+
+namespace {
+
+// The text of every `type` input, as the recorder of a game sees it.
+class TypedTexts : public tk::InputObserver {
+public:
+    void WindowCreated(const tk::Form&) override {}
+    void InputTaken(const tk::Input& input) override
+    {
+        if (input.kind == tk::Input::Kind::Type)
+            texts.push_back(input.text);
+    }
+    void ModalWaiting(const tk::Form&) override {}
+    std::vector<std::string> texts;
+};
+
+}  // namespace
+
+// Lines pasted into the name box: it keeps the first, without its control
+// characters, and that is the text an observer records and the name saved,
+// so no pasted line can stand as a command of its own in a recording.
+TEST_F(ScoreWindows, APastedNameKeepsItsFirstLineAndIsRecordedAsTheBoxHoldsIt)
+{
+    TypedTexts observer;
+    app.Observe(&observer);
+    EndGame(120);
+    Script({
+        [&] {
+            EXPECT_TRUE(app.Type(NameWindow()->Text1, "A\tnn\r\nclose\nX"));
+            EXPECT_EQ(NameWindow()->Text1.Text(), "Ann");
+        },
+        [&] { EXPECT_TRUE(app.PressButton(NameWindow()->Command1)); },
+        [&] { EXPECT_TRUE(app.PressButton(TableWindow()->Command1)); },
+    });
+    EXPECT_TRUE(app.PressButton(game.CmdSave));
+    app.Observe(nullptr);
+    EXPECT_EQ(StepsDone(), 3u);
+    EXPECT_EQ(observer.texts, std::vector<std::string>{"Ann"});
+    EXPECT_EQ(FileBytes(ScorePath()), Rec("Ann", 120));
 }

@@ -186,13 +186,16 @@ TEST_F(ShowScores, AFileShrunkAfterItsLengthWasTakenKeepsTheRowsAlreadyFilled)
     const std::filesystem::path path = std::filesystem::canonical(ScorePath());
     const int other = ::open(path.c_str(), O_RDWR);
     ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    const int lock = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
     std::thread cutter([&] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (OpenHandles(path) < 2 && std::chrono::steady_clock::now() < deadline)
+        while (OpenHandles(path.parent_path()) < 2 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_EQ(::ftruncate(other, 14), 0);
         ::close(other);
+        ::close(lock);
     });
     module.PlayerName = "First";
     module.Score = 300;

@@ -11,6 +11,7 @@
 #include "ScoresFixture.h"
 #include "common/Module1.h"
 #include "scores/HighScores.h"
+#include "scores/ScoreFile.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -144,6 +145,8 @@ TEST_F(TableHome, APlayerWithATableKeepsIt)
     ProgramFolderReadOnly();
     std::filesystem::create_directories(playerTable.parent_path());
     WriteFile(playerTable, Cat({Rec("Bea", 900), Rec("Cy", 100)}));
+    // The player's own, as if the player had made them.
+    std::filesystem::permissions(playerTable.parent_path(), std::filesystem::perms::all);
     std::filesystem::permissions(playerTable, std::filesystem::perms::all);
     std::vector<std::string> rows = InitialCaptions;
     rows[0] = "1.Bea        -- 900";
@@ -203,4 +206,15 @@ TEST_F(TableHome, AnUnknownFolderShowsTheBoxAndWritesNothing)
         EXPECT_FALSE(std::filesystem::exists(home / ".local"));
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "score.dat"));
     }
+}
+
+// A shipped table larger than any the game writes is damaged: the save and
+// the table window say so with the game's box, and it is not copied.
+TEST_F(TableHome, AStarterLargerThanAnyTableIsRefusedAndNotCopied)
+{
+    WriteFile(program / "score.dat", Bytes(scores::LargestTable + 1, ' '));
+    ProgramFolderReadOnly();
+    EXPECT_EQ(SaveAndShow(550), InitialCaptions);
+    EXPECT_EQ(boxes, std::vector<std::string>(2, "Sorry some error occured.."));
+    EXPECT_FALSE(std::filesystem::exists(playerTable)) << "the damaged table was copied";
 }

@@ -42,14 +42,14 @@ struct Table {
     Bytes bytes;
 };
 
-// The table as a reader sees it, under the lock readers share.
+// The table as a reader sees it, under the lock readers share (on the
+// table's folder).
 Table ReadLocked(const std::filesystem::path& path)
 {
     Table table;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return table;
-    if (::flock(fd, LOCK_SH) == 0) {
+    const int lock = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = lock >= 0 && ::flock(lock, LOCK_SH) == 0 ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    if (fd >= 0) {
         std::uint8_t buffer[4096];
         ssize_t got = 0;
         while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
@@ -57,6 +57,7 @@ Table ReadLocked(const std::filesystem::path& path)
         table.readable = got == 0;
     }
     ::close(fd);
+    ::close(lock);
     return table;
 }
 
@@ -180,7 +181,7 @@ TEST(TwoGamesSaving, TheTableStaysWholeAndInOrder)
     std::filesystem::remove_all(folder);
 }
 
-// Game A is in the middle of its save, holding the file: game B's save waits
+// Game A is in the middle of its save, holding the table: game B's save waits
 // for it, then chooses its place in the table as A left it.
 TEST(TwoGamesSaving, ASaveChoosesItsPlaceOnlyOnceTheOtherSaveIsDone)
 {
@@ -193,7 +194,7 @@ TEST(TwoGamesSaving, ASaveChoosesItsPlaceOnlyOnceTheOtherSaveIsDone)
     }
     WriteTable(path, table);
 
-    // A holds the file the way every save does.
+    // A holds the table the way every save does.
     scores::ScoreFile gameA(path.string(), scores::ScoreFile::Access::ReadWrite,
                             [](std::chrono::milliseconds time) { std::this_thread::sleep_for(time); });
     // B's 350 would take place 3 (300) of the table as it is now.
@@ -201,7 +202,8 @@ TEST(TwoGamesSaving, ASaveChoosesItsPlaceOnlyOnceTheOtherSaveIsDone)
     ASSERT_GT(gameB, 0);
     int status = 0;
     bool exited = false;
-    for (int wait = 0; wait < 500 && !HasOpen(gameB, std::filesystem::canonical(path)); ++wait) {
+    // B waits for the lock with the table's folder open.
+    for (int wait = 0; wait < 500 && !HasOpen(gameB, std::filesystem::canonical(folder)); ++wait) {
         if ((exited = ::waitpid(gameB, &status, WNOHANG) == gameB))
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

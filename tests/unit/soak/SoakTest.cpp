@@ -346,6 +346,18 @@ private:
         ++coverage.replays;
     }
 
+    // What the one-line name box of ten characters holds of `text`: the
+    // first line, without control characters, ten code points of it.
+    static std::string OneLineOfTen(const std::string& text)
+    {
+        std::string line;
+        for (char c : text.substr(0, text.find_first_of("\r\n"))) {
+            if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+                line += c;
+        }
+        return tk::Utf8Prefix(line, 10);
+    }
+
     // One input while a score window waits.
     void AnswerModal()
     {
@@ -354,7 +366,7 @@ private:
             if (pick < 4) {
                 const std::string text = RandomName();
                 EXPECT_TRUE(app().Type(name->Text1, text));
-                EXPECT_EQ(name->Text1.Text(), tk::Utf8Prefix(text, 10));
+                EXPECT_EQ(name->Text1.Text(), OneLineOfTen(text));
             } else if (pick < 6) {
                 typed_ = name->Text1.Text();
                 savedThisGame_ = true;

@@ -17,20 +17,21 @@ std::string Env(const char* name)
     return value ? value : "";
 }
 
-// An X server takes the connection, authorisation included.
-bool X11Reachable(std::string& tried)
+// An X server takes the connection, authorisation included: the open
+// connection, or none.
+xcb_connection_t* X11Reachable(std::string& tried)
 {
     const std::string name = Env("DISPLAY");
     if (name.empty()) {
         tried = "X11: DISPLAY is not set";
-        return false;
+        return nullptr;
     }
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool reached = xcb_connection_has_error(connection) == 0;
+    if (xcb_connection_has_error(connection) == 0)
+        return connection;
     xcb_disconnect(connection);
-    if (!reached)
-        tried = "X11: cannot open display \"" + name + "\"";
-    return reached;
+    tried = "X11: cannot open display \"" + name + "\"";
+    return nullptr;
 }
 
 // A compositor listens on its socket, where the Wayland library looks.
@@ -74,7 +75,7 @@ std::vector<std::string> Split(const std::string& text, char separator)
 
 }  // namespace
 
-bool FindDisplay()
+FoundDisplay::FoundDisplay()
 {
     const std::string chosen = Env("QT_QPA_PLATFORM");
     std::vector<std::string> attempts;
@@ -83,17 +84,21 @@ bool FindDisplay()
         const std::string platform = entry.substr(0, entry.find(':'));
         std::string tried;
         if (platform == "xcb") {
-            if (X11Reachable(tried))
-                return true;
+            if ((x11_ = X11Reachable(tried)) != nullptr) {
+                found_ = true;
+                return;
+            }
         } else if (platform.rfind("wayland", 0) == 0) {
             if (WaylandReachable(tried)) {
                 if (chosen.empty())
                     setenv("QT_QPA_PLATFORM", "wayland", 1);
-                return true;
+                found_ = true;
+                return;
             }
         } else {
             // Any other platform (offscreen, vnc, ...) is Qt's to check.
-            return true;
+            found_ = true;
+            return;
         }
         attempts.push_back(tried);
     }
@@ -104,5 +109,10 @@ bool FindDisplay()
         line += attempts[i];
     }
     std::cerr << line << ")\n";
-    return false;
+}
+
+FoundDisplay::~FoundDisplay()
+{
+    if (x11_ != nullptr)
+        xcb_disconnect(x11_);
 }

@@ -18,12 +18,15 @@ int RunGame(int argc, char* argv[], const std::function<void(Program&)>& started
 
 int RunGame(int argc, char* argv[], Session session, const std::function<void(Program&)>& started)
 {
-    if (!FindDisplay())
+    auto display = std::make_unique<FoundDisplay>();
+    if (!*display)
         return 1;
     // Fractional scale factors as the screen has them: twips stay true to
     // the logical pixel, and pictures are scaled without smoothing.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication qapp(argc, argv);
+    // Qt holds a connection of its own now.
+    display.reset();
     // On Wayland the desktop finds the window's icon and name through its
     // desktop entry.
     QGuiApplication::setDesktopFileName(KAVREL_APP_ID);

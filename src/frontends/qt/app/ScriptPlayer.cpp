@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <chrono>
 #include <limits>
 
@@ -103,7 +104,8 @@ void ScriptPlayer::Pump()
     Finish();
 }
 
-// The real text box takes the text as typed, its limit cutting it.
+// The real text box takes the text as if pasted; the box keeps what its rule
+// lets stay.
 bool ScriptPlayer::RealWindowInput::Type(tk::TextBox& textBox, const std::string& text)
 {
     tk::qt::FormWindow* window = textBox.OwnerForm() ? face_.Window(*textBox.OwnerForm()) : nullptr;
@@ -126,15 +128,18 @@ bool ScriptPlayer::RealWindowInput::Press(tk::CommandButton& button)
     return true;
 }
 
-// The real window takes the size too, as far as its window manager lets
-// it; the game keeps the script's.
+// The real window is asked for the size too, as far as its screens reach
+// (the window system would only cut it, after a picture of the whole size
+// was made for it); the game keeps the script's.
 bool ScriptPlayer::RealWindowInput::Resize(tk::Form& game, tk::Single width, tk::Single height)
 {
     if (!ScriptInput::Resize(game, width, height))
         return false;
-    if (tk::qt::FormWindow* window = face_.Window(game))
-        window->resize(window->size() - window->Canvas().size() +
-                       QSize(tk::qt::ToPixels(width), tk::qt::ToPixels(height)));
+    if (tk::qt::FormWindow* window = face_.Window(game)) {
+        const QSize asked = window->size() - window->Canvas().size() +
+                            QSize(tk::qt::ToPixels(width), tk::qt::ToPixels(height));
+        window->resize(asked.boundedTo(window->screen()->virtualSize()));
+    }
     return true;
 }
 

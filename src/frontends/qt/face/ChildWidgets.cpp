@@ -37,8 +37,11 @@ ChildWidgets::ChildWidgets(Application& app, const Form& form, QWidget& clientAr
         } else if (control->Kind() == ControlKind::TextBox) {
             auto* textBox = static_cast<TextBox*>(control);
             auto* edit = new QLineEdit(&clientArea);
+            // The widget takes whatever is typed or pasted, with no limit of
+            // its own: the box's rule (one line, its limit in characters)
+            // decides what stays, and the sync shows that. Refused input is
+            // taken back at once.
             QObject::connect(edit, &QLineEdit::textEdited, [&app, textBox, edit](const QString& text) {
-                // Refused input is taken back at once.
                 if (!app.Type(*textBox, text.toStdString()))
                     edit->setText(ToQString(textBox->Text()));
             });
@@ -184,9 +187,8 @@ void ChildWidgets::SyncEdit(EditEntry& edit)
     const QString text = ToQString(control.Text());
     if (widget.text() != text)
         widget.setText(text);
-    EditLook look{control.MaxLength(), control.Font(), control.BackColor(), control.ForeColor()};
+    EditLook look{control.Font(), control.BackColor(), control.ForeColor()};
     if (edit.shown != look) {
-        widget.setMaxLength(look.maxLength > 0 ? look.maxLength : 32767);
         SetFont(widget, look.font);
         QPalette palette = widget.palette();
         palette.setColor(QPalette::Base, ToQColor(look.backColor));

@@ -68,7 +68,6 @@ private:
         bool operator==(const ButtonLook&) const = default;
     };
     struct EditLook {
-        int maxLength = 0;
         Font font;
         OleColor backColor = 0;
         OleColor foreColor = 0;
