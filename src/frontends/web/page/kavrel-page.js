@@ -646,7 +646,8 @@ const KavrelPage = (() => {
   // The whole table goes in one write, so a reader never finds half of it;
   // the lock keeps two tabs from saving at once.
   function persist(path, bytes) {
-    if (path !== AppFolder + "/" + ScoreFile) return Promise.resolve();
+    if (path !== AppFolder && path !== AppFolder + "/" + ScoreFile) return Promise.resolve();
+    if (!bytes) bytes = Module.FS.readFile(AppFolder + "/" + ScoreFile);
     const write = () => {
       try {
         window.localStorage.setItem(ScoresKey, toBase64(bytes));

@@ -46,7 +46,8 @@ mergeInto(LibraryManager.library, {
   kavrel_page_runtime_error: function (number, description) {
     KavrelPage.runtimeError(number, UTF8ToString(description));
   },
-  // A save reaches the browser's storage before the score file is closed,
+  // A save reaches the browser's storage when the game makes it lasting
+  // (the score folder synced after the new table took the old one's place),
   // or fails as a disk would, with the reason shown on the page.
   fd_sync: function (fd) {
     return Asyncify.handleSleep(function (wakeUp) {
@@ -55,7 +56,7 @@ mergeInto(LibraryManager.library, {
         wakeUp(8);
         return;
       }
-      KavrelPage.persist(stream.path, FS.readFile(stream.path)).then(
+      KavrelPage.persist(stream.path).then(
         function () { wakeUp(0); },
         function (errno) { wakeUp(errno); });
     });
