@@ -6,13 +6,17 @@
 #include "game/Program.h"
 #include "script/Json.h"
 #include "script/ScriptControls.h"
+#include "script/ScriptReader.h"
 #include "script/ScriptWriter.h"
 #include "script/Snapshot.h"
 #include "toolkit/Application.h"
 
 namespace replay {
 
-Recorder::Recorder(std::ostream& out, const Program& program) : out_(out), program_(program), written_(Now()) {}
+Recorder::Recorder(std::ostream& out, const Program& program) : out_(out), program_(program), written_(Now())
+{
+    Write(std::string(RecordingHeader));
+}
 
 std::int64_t Recorder::Now() const
 {
@@ -58,6 +62,18 @@ void Recorder::Checkpoint()
     Write("#= " + TraceText(Snapshot(program_, Now())));
 }
 
+void Recorder::Close()
+{
+    Write(std::string(RecordingEnd));
+}
+
+void Recorder::OnFailure(std::function<void()> failed)
+{
+    failed_ = std::move(failed);
+    if (!failure_.empty() && failed_)
+        failed_();
+}
+
 void Recorder::CatchUp()
 {
     const std::int64_t now = Now();
@@ -77,6 +93,8 @@ void Recorder::Write(const std::string& line)
         const int reason = errno;
         failure_ = std::string("cannot write the recording") +
                    (reason ? std::string(": ") + std::strerror(reason) : "");
+        if (failed_)
+            failed_();
     }
 }
 

@@ -40,16 +40,54 @@ std::vector<std::string_view> SplitWords(std::string_view text)
     throw ScriptError(std::string(verb) + ": " + reason);
 }
 
+// How many characters of a word a reason shows before it is cut.
+constexpr std::size_t ShownCharacters = 40;
+
+// A word of the script as a reason shows it: the bytes that cannot be
+// printed (control characters, bytes that are not UTF-8) as \xHH, a
+// backslash doubled, and a long word cut with an ellipsis.
+std::string Shown(std::string_view word)
+{
+    std::string shown;
+    std::size_t characters = 0;
+    for (std::size_t pos = 0; pos < word.size(); ++characters) {
+        if (characters == ShownCharacters) {
+            shown += "…";
+            break;
+        }
+        const std::size_t start = pos;
+        const char32_t cp = tk::NextCodePoint(word, pos);
+        const bool printable = cp != tk::NotUtf8 && cp >= 0x20 && !(cp >= 0x7F && cp <= 0x9F);
+        if (cp == '\\') {
+            shown += "\\\\";
+        } else if (printable) {
+            shown.append(word.substr(start, pos - start));
+        } else {
+            for (const char byte : word.substr(start, pos - start)) {
+                constexpr std::string_view Hex = "0123456789ABCDEF";
+                const auto value = static_cast<unsigned char>(byte);
+                shown += {'\\', 'x', Hex[value >> 4], Hex[value & 0xF]};
+            }
+        }
+    }
+    return shown;
+}
+
+std::string Quoted(std::string_view word)
+{
+    return "'" + Shown(word) + "'";
+}
+
 // Digits only, no sign, at most `limit`.
 std::uint64_t Unsigned(std::string_view verb, std::string_view argName, std::string_view word, std::uint64_t limit)
 {
     std::uint64_t value = 0;
     const bool digitsOnly = !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
     if (!digitsOnly)
-        Fail(verb, std::string(argName) + " must be an unsigned decimal integer, not '" + std::string(word) + "'");
+        Fail(verb, std::string(argName) + " must be an unsigned decimal integer, not " + Quoted(word));
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (ec == std::errc::result_out_of_range || value > limit)
-        Fail(verb, std::string(argName) + " " + std::string(word) + " is above " + std::to_string(limit));
+        Fail(verb, std::string(argName) + " " + Shown(word) + " is above " + std::to_string(limit));
     return value;
 }
 
@@ -59,9 +97,9 @@ float Decimal(std::string_view verb, std::string_view argName, std::string_view 
     float value = 0;
     const std::errc result = tk::ReadFixed(word, value);
     if (result == std::errc::invalid_argument)
-        Fail(verb, std::string(argName) + " must be a decimal number, not '" + std::string(word) + "'");
+        Fail(verb, std::string(argName) + " must be a decimal number, not " + Quoted(word));
     if (result != std::errc())
-        Fail(verb, std::string(argName) + " " + std::string(word) + " is out of range");
+        Fail(verb, std::string(argName) + " " + Shown(word) + " is out of range");
     return value;
 }
 
@@ -108,7 +146,7 @@ std::optional<Command> ReadLine(std::string_view line)
             info = &candidate;
     }
     if (!info)
-        throw ScriptError("unknown command '" + std::string(word) + "'");
+        throw ScriptError("unknown command " + Quoted(word));
 
     Command command;
     command.verb = info->verb;
@@ -127,7 +165,7 @@ std::optional<Command> ReadLine(std::string_view line)
     if (args.size() < wanted)
         Fail(word, "missing argument " + std::string(info->args[args.size()]));
     if (args.size() > wanted)
-        Fail(word, "extra argument '" + std::string(args[wanted]) + "'");
+        Fail(word, "extra argument " + Quoted(args[wanted]));
 
     switch (info->verb) {
     case Verb::Advance: command.milliseconds = Unsigned(word, "MS", args[0], MaxMilliseconds); break;
@@ -147,12 +185,12 @@ std::optional<Command> ReadLine(std::string_view line)
         break;
     case Verb::Menu:
         if (!FindScriptMenuItem(args[0]))
-            Fail(word, "unknown menu item '" + std::string(args[0]) + "'");
+            Fail(word, "unknown menu item " + Quoted(args[0]));
         command.name = std::string(args[0]);
         break;
     case Verb::Button:
         if (!FindScriptButton(args[0]))
-            Fail(word, "unknown button '" + std::string(args[0]) + "'");
+            Fail(word, "unknown button " + Quoted(args[0]));
         command.name = std::string(args[0]);
         break;
     default: break;
@@ -160,20 +198,37 @@ std::optional<Command> ReadLine(std::string_view line)
     return command;
 }
 
+ScriptReader::ScriptReader(std::istream& in) : in_(in), buffer_(MaxLineBytes + 1) {}
+
 std::optional<Command> ScriptReader::Next()
 {
-    std::string line;
-    errno = 0;
-    while (std::getline(in_, line)) {
-        ++lineNumber_;
+    while (const std::optional<std::string_view> line = NextLine()) {
+        const std::string_view bare = line->ends_with('\r') ? line->substr(0, line->size() - 1) : *line;
+        if (closed_)
+            throw ScriptError("line " + std::to_string(lineNumber_) + ": a line after the end of the recording");
+        if (lineNumber_ == 1 && bare == RecordingHeader)
+            recording_ = true;
+        closed_ = recording_ && bare == RecordingEnd;
         try {
-            if (auto command = ReadLine(line))
+            if (auto command = ReadLine(*line))
                 return command;
         } catch (const ScriptError& error) {
             throw ScriptError("line " + std::to_string(lineNumber_) + ": " + error.what());
         }
-        errno = 0;
     }
+    if (recording_ && !closed_)
+        throw ScriptError("line " + std::to_string(lineNumber_ + 1) + ": the recording is cut short, without its '" +
+                          std::string(RecordingEnd) + "' line");
+    return std::nullopt;
+}
+
+std::optional<std::string_view> ScriptReader::NextLine()
+{
+    errno = 0;
+    // At most one byte more than a line may hold, so a line that never ends
+    // is refused at once rather than kept.
+    in_.getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    const auto got = static_cast<std::size_t>(in_.gcount());
     // A script that fails to read (a folder, a device error) is no script at
     // all past that point, never a short one that ran to its end.
     if (in_.bad()) {
@@ -181,7 +236,14 @@ std::optional<Command> ScriptReader::Next()
         throw ScriptError("line " + std::to_string(lineNumber_ + 1) + ": the script cannot be read" +
                           (reason != 0 ? std::string(" (") + std::strerror(reason) + ")" : std::string()));
     }
-    return std::nullopt;
+    if (in_.eof() && got == 0)
+        return std::nullopt;
+    ++lineNumber_;
+    if (in_.fail() && !in_.eof())
+        throw ScriptError("line " + std::to_string(lineNumber_) + ": the line is too long (over " +
+                          std::to_string(MaxLineBytes) + " bytes)");
+    // The newline is counted but not kept; the last line may lack one.
+    return std::string_view(buffer_.data(), in_.eof() ? got : got - 1);
 }
 
 std::vector<Command> ReadScript(std::istream& in)

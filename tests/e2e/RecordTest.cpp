@@ -9,10 +9,14 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Fixture.h"
+#include "LauncherPlace.h"
 #include "Scripted.h"
 #include "script/ScriptReader.h"
 
@@ -62,7 +66,11 @@ void ExpectReplaysExactly(const QByteArray& recording, const QByteArray& startTa
 {
     const QStringList recorded = RecordedSnapshots(recording);
     ASSERT_EQ(recorded.size(), snapshots) << recording.toStdString();
-    ASSERT_EQ(Lines(recording).last(), "close") << "the program's end is the recording's last line";
+    const QStringList lines = Lines(recording);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.first(), replay::RecordingHeader.data());
+    ASSERT_EQ(lines.last(), replay::RecordingEnd.data()) << "the recording is closed";
+    ASSERT_EQ(lines[lines.size() - 2], "close") << "the program's end is the recording's last input";
     QTemporaryDir root;
     const QString appDir = AppFolder(root, "replayed", {{"score.dat", startTable}});
     const Replayed replayed = Replay(recording, appDir);
@@ -71,6 +79,20 @@ void ExpectReplaysExactly(const QByteArray& recording, const QByteArray& startTa
     for (int i = 0; i < recorded.size(); ++i)
         EXPECT_EQ(replayed.dumps[i], recorded[i]) << "snapshot " << i + 1;
     EXPECT_EQ(ReadFile(QDir(appDir).filePath("score.dat")), endTable) << "the replayed game's table";
+}
+
+// The notice that the recording stopped: over the game window, and put away
+// with its OK button.
+void ExpectRecordingStoppedNotice(Game& game)
+{
+    const std::optional<XWindow> notice = game.WaitForWindowTitled("Recording stopped");
+    ASSERT_TRUE(notice) << "no notice that the recording stopped";
+    EXPECT_EQ(game.X().TransientFor(*notice), game.Window()) << "the notice stands over the game window";
+    SaveScreenshot(game.X().Grab(game.X().Geometry(*notice)), "recording-stopped.png");
+    game.Desk().Xdo({"windowactivate", "--sync", QString::number(*notice)});
+    ASSERT_TRUE(game.WaitForKeyboard(*notice)) << "the notice never got the keyboard";
+    game.Key("Return");
+    ASSERT_TRUE(game.WaitUntilNoOtherWindow()) << "the notice stayed after its OK";
 }
 
 // The game playing the whole-game scenario to its final panel at full
@@ -174,7 +196,7 @@ TEST_F(RecordTest, ARealSessionRecordedUnderLoadReplaysToItsOwnSnapshot)
                                 "click", "resize", "menu mnuHowToPlay", "menu mnuABT", "advance"})
         EXPECT_GE(CountCommand(recording, command), 1) << command << " is missing from\n" << recording.toStdString();
     EXPECT_GE(CountCommand(recording, "resize"), 3) << "the resize and the maximised window";
-    EXPECT_TRUE(Lines(recording).first().startsWith("frame ")) << "the first line is the frame at the start";
+    EXPECT_TRUE(Lines(recording)[1].startsWith("frame ")) << "the first command is the frame at the start";
     ExpectReplaysExactly(recording, startTable, ReadFile(QDir(game.Folder()).filePath("score.dat")), 1);
 }
 
@@ -232,12 +254,66 @@ TEST_F(RecordTest, WhileAScriptPlaysOnlyThePlayersCloseBoxReachesTheGame)
 
     const QByteArray recording = ReadFile(recordingPath);
     const QStringList lines = Lines(recording);
-    ASSERT_EQ(lines.size(), 6) << recording.toStdString();
-    EXPECT_EQ(lines[0], "frame 120 765") << "a script without a first frame starts with the headless one";
-    EXPECT_EQ(lines[1], "resize 9510 6180");
-    EXPECT_TRUE(lines[2].startsWith("advance ")) << lines[2];
-    EXPECT_EQ(lines[3], "dump");
+    ASSERT_EQ(lines.size(), 8) << recording.toStdString();
+    EXPECT_EQ(lines[1], "frame 120 765") << "a script without a first frame starts with the headless one";
+    EXPECT_EQ(lines[2], "resize 9510 6180");
+    EXPECT_TRUE(lines[3].startsWith("advance ")) << lines[3];
+    EXPECT_EQ(lines[4], "dump");
     ExpectReplaysExactly(recording, startTable, startTable, 1);
+}
+
+// A recording into a full device fails at its first line: the player is
+// told once, in a notice over the game window, the game plays on as before
+// (the arrows step the launcher), and the program ends with status 1 and one
+// line of reason.
+TEST_F(RecordTest, ARecordingThatFailsIsToldOnceAndTheGamePlaysOn)
+{
+    Game::Options options;
+    options.args = {"--record", "/dev/full"};
+    options.ownFolderWith = QStringList{"score.dat", "Mystery0.wav", "Mystery1.wav"};
+    Game game(options);
+    ExpectRecordingStoppedNotice(game);
+    game.Activate();
+    ASSERT_TRUE(LauncherAt(game, Pixels(LauncherStartLeft))) << "at the start";
+    game.Key("Left Left");
+    EXPECT_TRUE(LauncherAt(game, Pixels(LauncherStartLeft - 2 * LauncherStep))) << "two steps left";
+    EXPECT_TRUE(game.OtherWindows().empty()) << "told once only";
+    game.ClickCloseBox();
+    EXPECT_EQ(game.WaitForExit(Patience), 1);
+    EXPECT_EQ(game.ErrorOutput(), "kavrel: /dev/full: cannot write the recording: No space left on device");
+}
+
+// A recording into a pipe whose reader has gone: the game is not ended by
+// the signal, the player is told, and the save made after it is made; the
+// program ends with status 1 and the reason.
+TEST_F(RecordTest, ARecordingWhoseReaderHasGoneLetsTheGameSave)
+{
+    QTemporaryDir scratch;
+    const QString scriptPath = scratch.filePath("stages.txt");
+    WriteFile(scriptPath, WholeGameUpTo("button CmdSave"));
+    const QString pipe = scratch.filePath("recording");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // A reader that has not read yet lets the game open the pipe.
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    Game::Options options;
+    options.args = {"--play", scriptPath, "--speed", "max", "--record", pipe};
+    options.ownFolderWith = QStringList{"score.dat", "Mystery0.wav", "Mystery1.wav"};
+    Game game(options);
+
+    QImage client;
+    ASSERT_TRUE(game.WaitFor([](const QImage& image) { return Panel(image).has_value(); }, client, WholeGamePatience))
+        << "the script did not reach the final panel";
+    ::close(reader);
+    game.Activate();
+    game.Key("Right");
+    ExpectRecordingStoppedNotice(game);
+    ASSERT_NO_FATAL_FAILURE(SaveAtTheFinalPanel(game, [](Game& player) { player.Type("Piper"); }));
+    game.Activate();
+    game.ClickCloseBox();
+    EXPECT_EQ(game.WaitForExit(Patience), 1);
+    EXPECT_EQ(game.ErrorOutput(), "kavrel: " + pipe + ": cannot write the recording: Broken pipe");
+    EXPECT_TRUE(ReadFile(QDir(game.Folder()).filePath("score.dat")).contains("Piper")) << "the save was lost";
 }
 
 // Every replay scenario played in the real window as fast as it goes, and

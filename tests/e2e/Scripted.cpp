@@ -85,16 +85,8 @@ QByteArray WholeGameUpTo(const QString& stop)
     return script;
 }
 
-void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const QString& name)
+void SaveAtTheFinalPanel(Game& game, const std::function<void(Game&)>& enterName)
 {
-    SaveAtTheFinalPanelAndQuit(game, recording, [&name](Game& player) { player.Type(name); });
-}
-
-void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const std::function<void(Game&)>& enterName)
-{
-    // The recording takes the game's snapshot where the script ends.
-    ASSERT_TRUE(WaitForRecorded(recording, "#=", 1, WholeGamePatience))
-        << "the script did not reach its end: " << game.ErrorOutput().toStdString();
     QImage client;
     ASSERT_TRUE(game.WaitFor([](const QImage& image) { return scene::Panel(image).has_value(); }, client))
         << "no final panel where the script ends";
@@ -109,6 +101,19 @@ void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const std:
     ASSERT_TRUE(game.WaitForKeyboard(*scoresWindow)) << "the high-score window never got the keyboard";
     game.Key("Return");
     ASSERT_TRUE(game.WaitUntilNoOtherWindow()) << "the high-score window stayed after its OK";
+}
+
+void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const QString& name)
+{
+    SaveAtTheFinalPanelAndQuit(game, recording, [&name](Game& player) { player.Type(name); });
+}
+
+void SaveAtTheFinalPanelAndQuit(Game& game, const QString& recording, const std::function<void(Game&)>& enterName)
+{
+    // The recording takes the game's snapshot where the script ends.
+    ASSERT_TRUE(WaitForRecorded(recording, "#=", 1, WholeGamePatience))
+        << "the script did not reach its end: " << game.ErrorOutput().toStdString();
+    ASSERT_NO_FATAL_FAILURE(SaveAtTheFinalPanel(game, enterName));
     game.Activate();
     game.ClickCloseBox();
     ASSERT_EQ(game.WaitForExit(Patience), 0) << game.ErrorOutput().toStdString();

@@ -41,6 +41,10 @@ Replayed Replay(const QByteArray& script, const QString& appDir);
 // the final panel.
 QByteArray WholeGameUpTo(const QString& stop);
 
+// Save at the final panel, by real input: Save, the name given by
+// `enterName` in the name window, OK in it and in the table. Fails the test where a step does not
+// follow.
+void SaveAtTheFinalPanel(Game& game, const std::function<void(Game&)>& enterName);
 // The part a person plays once a script run with --record hands the game
 // over at the final panel: Save, `name` typed, OK in the name window and in
 // the table, then the close box, all by real input; the game must end with

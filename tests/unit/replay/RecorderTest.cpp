@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 
 #include "frontends/headless/replay/Driver.h"
 #include "script/Recorder.h"
+#include "script/RecordingFile.h"
 #include "script/ScriptWriter.h"
 #include "support/TempFolder.h"
 
@@ -50,18 +53,36 @@ RecordedRun PlayRecorded(const std::string& script, const std::filesystem::path&
     driver.Game().game.App().Observe(&recorder);
     std::string error;
     EXPECT_EQ(driver.Play(error), 0) << error;
+    recorder.Close();
     return {recording.str(), trace.str()};
 }
 
-std::string Replay(const std::string& script, const std::filesystem::path& folder)
+struct Replayed {
+    int status = 0;
+    std::string error;
+    std::string trace;
+};
+
+Replayed ReplayWithStatus(const std::string& script, const std::filesystem::path& folder)
 {
     std::istringstream in(script);
     std::ostringstream trace;
     replay::Driver driver(folder.string(), in, trace);
-    std::string error;
-    EXPECT_EQ(driver.Play(error), 0) << error;
-    return trace.str();
+    Replayed replayed;
+    replayed.status = driver.Play(replayed.error);
+    replayed.trace = trace.str();
+    return replayed;
 }
+
+std::string Replay(const std::string& script, const std::filesystem::path& folder)
+{
+    const Replayed replayed = ReplayWithStatus(script, folder);
+    EXPECT_EQ(replayed.status, 0) << replayed.error;
+    return replayed.trace;
+}
+
+const std::string Header = std::string(replay::RecordingHeader) + "\n";
+const std::string Closing = std::string(replay::RecordingEnd) + "\n";
 
 }  // namespace
 
@@ -79,8 +100,8 @@ TEST(Recorder, AWholeGameRecordedReplaysToItsSnapshotAndTable)
     const RecordedRun run = PlayRecorded(script, played);
     const std::string again = Replay(run.recording, replayed);
 
-    EXPECT_TRUE(run.recording.starts_with("frame 120 765\n")) << run.recording.substr(0, 80);
-    EXPECT_TRUE(run.recording.ends_with("\nclose\n"));
+    EXPECT_TRUE(run.recording.starts_with(Header + "frame 120 765\n")) << run.recording.substr(0, 80);
+    EXPECT_TRUE(run.recording.ends_with("\nclose\n" + Closing));
     EXPECT_EQ(Lines(run.recording, "#= ").size(), 1u);
     const std::vector<std::string> dumps = Lines(again, R"({"event":"dump")");
     ASSERT_EQ(dumps.size(), 1u);
@@ -111,13 +132,95 @@ TEST(Recorder, TheExitButtonIsPrecededByTheSnapshot)
     driver.Game().game.Frame1.Visible(true);
     ASSERT_TRUE(driver.Game().game.App().PressButton(driver.Game().game.CmdExit));
     const std::vector<std::string> lines = Lines(recording.str(), "");
-    ASSERT_EQ(lines.size(), 6u) << recording.str();
-    EXPECT_EQ(lines[0], "frame 120 765");
-    EXPECT_EQ(lines[1], "resize 9510 6180");
-    EXPECT_EQ(lines[2], "advance 30");
-    EXPECT_EQ(lines[3], "dump");
-    EXPECT_TRUE(lines[4].starts_with(R"(#= {"event":"dump","t":30,)")) << lines[4];
-    EXPECT_EQ(lines[5], "button CmdExit");
+    ASSERT_EQ(lines.size(), 7u) << recording.str();
+    EXPECT_EQ(lines[0], replay::RecordingHeader);
+    EXPECT_EQ(lines[1], "frame 120 765");
+    EXPECT_EQ(lines[2], "resize 9510 6180");
+    EXPECT_EQ(lines[3], "advance 30");
+    EXPECT_EQ(lines[4], "dump");
+    EXPECT_TRUE(lines[5].starts_with(R"(#= {"event":"dump","t":30,)")) << lines[5];
+    EXPECT_EQ(lines[6], "button CmdExit");
+    std::filesystem::remove_all(folder);
+}
+
+// A recording is whole only with its closing line: one cut short anywhere,
+// even where what is left reads as another command (`advance 1` of
+// `advance 10`) or after the program's last input, and one with a line
+// after its end, are refused; a hand-written script needs no closing line.
+TEST(Recorder, ARecordingCutShortIsRefused)
+{
+    const std::filesystem::path played = MakeTempFolder();
+    const std::string whole = PlayRecorded("advance 10\nkeydown 39\nadvance 10\nclose\n", played).recording;
+    auto upTo = [&whole](std::string_view text) { return whole.substr(0, whole.find(text) + text.size()); };
+    struct Case {
+        std::string script;
+        std::string error;
+    };
+    const Case cases[] = {
+        {whole, ""},
+        {whole.substr(0, whole.size() - 1), ""},
+        {upTo("advance 1"), "line 5: the recording is cut short, without its '# end of recording' line"},
+        {upTo("dump\n"), "line 8: the recording is cut short, without its '# end of recording' line"},
+        {upTo("close\n"), "line 10: the recording is cut short, without its '# end of recording' line"},
+        {Header, "line 2: the recording is cut short, without its '# end of recording' line"},
+        {whole + "\n", "line 11: a line after the end of the recording"},
+        {whole + "click\n", "line 11: a line after the end of the recording"},
+        {whole.substr(Header.size()), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::filesystem::path folder = MakeTempFolder();
+        const Replayed replayed = ReplayWithStatus(c.script, folder);
+        EXPECT_EQ(replayed.status, c.error.empty() ? 0 : 2);
+        EXPECT_EQ(replayed.error, c.error);
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::remove_all(played);
+}
+
+// A disk that fills up mid-line: the file keeps the whole lines before it
+// and no closing line, so what is left is refused as cut short, never read
+// as a shorter game.
+TEST(Recorder, ARecordingThatCannotBeWrittenKeepsWholeLinesOnly)
+{
+    const std::filesystem::path folder = MakeTempFolder();
+    const std::string script = "advance 10\nkeydown 39\nadvance 10\nclose\n";
+    const std::string whole = PlayRecorded(script, folder).recording;
+    // The file size limit stands for the full disk: a write is cut where
+    // the limit falls, the next one fails.
+    constexpr rlim_t Limit = 150;
+    ASSERT_GT(whole.size(), Limit);
+    ASSERT_NE(whole[Limit - 1], '\n');
+    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    std::string failure;
+    {
+        replay::RecordingFile file((folder / "game.txt").string(), false, {});
+        std::istringstream in(script);
+        std::ostringstream trace;
+        replay::Driver driver((folder / "app").string(), in, trace);
+        rlimit small = old;
+        small.rlim_cur = Limit;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        replay::Recorder recorder(file.Stream(), driver.Game());
+        driver.Game().game.App().Observe(&recorder);
+        std::string error;
+        EXPECT_EQ(driver.Play(error), 0) << error;
+        recorder.Close();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        failure = recorder.Failure();
+    }
+    std::signal(SIGXFSZ, ignored);
+    EXPECT_EQ(failure, "cannot write the recording: File too large");
+    const std::string kept = ReadFile(folder / "game.txt");
+    EXPECT_LT(kept.size(), Limit);
+    EXPECT_TRUE(kept.ends_with('\n')) << kept;
+    EXPECT_TRUE(whole.starts_with(kept)) << kept;
+    const Replayed replayed = ReplayWithStatus(kept, folder);
+    EXPECT_EQ(replayed.status, 2);
+    EXPECT_TRUE(replayed.error.ends_with("the recording is cut short, without its '# end of recording' line"))
+        << replayed.error;
     std::filesystem::remove_all(folder);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
 
 #include "script/ScriptReader.h"
 
@@ -8,6 +9,7 @@ using replay::Command;
 using replay::ReadLine;
 using replay::ScriptError;
 using replay::Verb;
+using namespace std::string_literals;
 
 namespace {
 
@@ -19,6 +21,14 @@ std::string ReasonFor(std::string_view line)
         return error.what();
     }
     return "";
+}
+
+std::string Repeated(std::string_view text, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
 }
 
 }  // namespace
@@ -173,6 +183,32 @@ TEST(ScriptReader, RejectsUnreadableLinesWithAReason)
         EXPECT_EQ(ReasonFor(c.line), c.reason) << c.line;
 }
 
+// A reason shows the word whole: what cannot be printed is escaped, so a NUL
+// or an escape sequence neither cuts the message nor reaches the terminal,
+// and a long word is cut with an ellipsis.
+TEST(ScriptReader, ShowsEveryByteOfAWordAndCutsALongOne)
+{
+    struct Case {
+        std::string line;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"advance 1\0002"s, "advance: MS must be an unsigned decimal integer, not '1\\x002'"},
+        {"jump\x01"s, "unknown command 'jump\\x01'"},
+        {"click \x1B[31mred"s, "click: extra argument '\\x1B[31mred'"},
+        {"menu caf\xC3"s, "menu: unknown menu item 'caf\\xC3'"},
+        {"menu \xC2\x85\x7F"s, "menu: unknown menu item '\\xC2\\x85\\x7F'"},
+        {"button a\\x01"s, "button: unknown button 'a\\\\x01'"},
+        {"menu Zoë😀"s, "menu: unknown menu item 'Zoë😀'"},
+        {"menu " + std::string(40, 'm'), "menu: unknown menu item '" + std::string(40, 'm') + "'"},
+        {"menu " + std::string(1000000, 'm'), "menu: unknown menu item '" + std::string(40, 'm') + "\u2026'"},
+        {"frame 1 2 " + std::string(41, '\0'), "frame: extra argument '" + Repeated("\\x00", 40) + "\u2026'"},
+        {"advance " + std::string(50, '9'), "advance: MS " + std::string(40, '9') + "\u2026 is above 2147483647"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReasonFor(c.line), c.reason) << c.reason;
+}
+
 TEST(ScriptReader, NumbersLinesFromOneCountingSkippedLines)
 {
     std::istringstream script("# a comment\n\nadvance 10\r\n  \nclick\ndump 1\nclick\n");
@@ -185,6 +221,44 @@ TEST(ScriptReader, NumbersLinesFromOneCountingSkippedLines)
     } catch (const ScriptError& error) {
         EXPECT_STREQ(error.what(), "line 6: dump: extra argument '1'");
     }
+}
+
+// An endless run of bytes without a newline, counting what it gave.
+class Endless : public std::streambuf {
+public:
+    std::size_t given = 0;
+
+protected:
+    int_type underflow() override
+    {
+        setg(block_, block_, block_ + sizeof block_);
+        given += sizeof block_;
+        return traits_type::to_int_type(block_[0]);
+    }
+
+private:
+    char block_[4096] = {};
+};
+
+TEST(ScriptReader, RefusesALineLongerThanAnyCommandNeedsAtOnce)
+{
+    const std::string longest = "type " + std::string(replay::MaxLineBytes - 5, 'x');
+    std::istringstream script("click\n" + longest + "\n" + longest + "y\nclick\n");
+    replay::ScriptReader reader(script);
+    EXPECT_EQ(reader.Next()->verb, Verb::Click);
+    EXPECT_EQ(reader.Next()->text.size(), replay::MaxLineBytes - 5) << "the longest line is read";
+    try {
+        reader.Next();
+        FAIL() << "line 3 is one byte too long";
+    } catch (const ScriptError& error) {
+        EXPECT_STREQ(error.what(), "line 3: the line is too long (over 8192 bytes)");
+    }
+
+    Endless zeros;
+    std::istream endless(&zeros);
+    replay::ScriptReader endlessReader(endless);
+    EXPECT_THROW(endlessReader.Next(), ScriptError);
+    EXPECT_LE(zeros.given, replay::MaxLineBytes + 4096) << "read on past the limit";
 }
 
 TEST(ScriptReader, ReadsALastLineWithoutNewlineThenEnds)

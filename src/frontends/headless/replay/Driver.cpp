@@ -56,6 +56,12 @@ int Driver::Play(std::string& error)
             StartWithFirstCommand();
         while (!app_.Ended() && Step()) {
         }
+        // A recording is checked to its closing line, though nothing after
+        // the program's end runs: one cut short is refused.
+        if (reader_.IsRecording()) {
+            while (reader_.Next()) {
+            }
+        }
     } catch (const ScriptError& unreadable) {
         error = unreadable.what();
         return 2;

@@ -45,6 +45,8 @@ Options ReadOptions(int argc, char* argv[])
             options.version = true;
         } else if (arg == "--record") {
             options.record = value();
+        } else if (arg == "--replace") {
+            options.replace = true;
         } else if (arg == "--play") {
             options.play = value();
         } else if (arg == "--speed") {
@@ -56,12 +58,14 @@ Options ReadOptions(int argc, char* argv[])
     }
     if (speedGiven && options.play.empty())
         throw std::invalid_argument("--speed goes with --play");
+    if (options.replace && options.record.empty())
+        throw std::invalid_argument("--replace goes with --record");
     return options;
 }
 
 std::string HelpText()
 {
-    return "usage: kavrel [--record FILE] [--play FILE [--speed X|max]]\n"
+    return "usage: kavrel [--record FILE [--replace]] [--play FILE [--speed X|max]]\n"
            "       kavrel --help | --version\n"
            "\n" +
            std::string(texts::Title) + ", an arcade shooter: steer the launcher, hit all " +
@@ -69,7 +73,9 @@ std::string HelpText()
            " targets.\n"
            "\n"
            "  --record FILE   play as usual; FILE receives the game as a replay script\n"
-           "                  that kavrel-replay and --play run again exactly\n"
+           "                  that kavrel-replay and --play run again exactly; never\n"
+           "                  one of the game's own files, nor a file that exists\n"
+           "  --replace       with --record: the recording may replace FILE\n"
            "  --play FILE     watch FILE played in the game window; the game is yours\n"
            "                  once the script ends (closing the window ends it early)\n"
            "  --speed X|max   with --play: play X times as fast (default 1), or as fast\n"

@@ -11,6 +11,8 @@ struct Options {
     bool version = false;
     // The file the game is recorded into, empty for none.
     std::string record;
+    // The recording may go over a plain file that exists.
+    bool replace = false;
     // The script played in the window, empty for none.
     std::string play;
     // How many times as fast as real time the script plays; nothing for as

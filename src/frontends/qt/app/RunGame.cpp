@@ -1,15 +1,47 @@
 #include "frontends/qt/app/RunGame.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <iostream>
 #include <memory>
 
 #include "frontends/qt/app/Display.h"
 #include "frontends/qt/app/ScriptPlayer.h"
+#include "frontends/qt/face/FormWindow.h"
 #include "frontends/qt/face/QtFace.h"
 #include "game/Program.h"
 #include "script/Recorder.h"
 #include "toolkit/Application.h"
+
+namespace {
+
+// The title of the notice that the recording stopped.
+constexpr const char* RecordingStoppedTitle = "Recording stopped";
+
+// Tells the player once, beside the game window, that the recording has
+// stopped. The notice is no window of the game's: the game goes on under it
+// as it was, and nothing of it is recorded.
+void TellRecordingStopped(tk::qt::QtFace& face, const Program& program, const std::string& file,
+                          const std::string& reason)
+{
+    const QString text =
+        QStringLiteral("Recording into %1 has stopped (%2).\n\nThe game goes on; the recording is cut short and will "
+                       "not replay.")
+            .arg(QString::fromStdString(file), QString::fromStdString(reason));
+    // Once the event loop is back: the failure may come from inside a handler.
+    QTimer::singleShot(0, QApplication::instance(), [&face, &program, text] {
+        auto* box = new QMessageBox(QMessageBox::Warning, RecordingStoppedTitle, text, QMessageBox::Ok,
+                                    face.Window(program.game));
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    });
+}
+
+}  // namespace
 
 int RunGame(int argc, char* argv[], const std::function<void(Program&)>& started)
 {
@@ -43,6 +75,9 @@ int RunGame(int argc, char* argv[], Session session, const std::function<void(Pr
     if (session.record) {
         recorder = std::make_unique<replay::Recorder>(*session.record, program);
         app.Observe(recorder.get());
+        recorder->OnFailure([&face, &program, &session, &recorder] {
+            TellRecordingStopped(face, program, session.recordName, recorder->Failure());
+        });
     }
     std::unique_ptr<ScriptPlayer> player;
     if (session.play) {
@@ -61,7 +96,17 @@ int RunGame(int argc, char* argv[], Session session, const std::function<void(Pr
             player->Begin();
         status = qapp.exec();
     }
-    if (recorder && !recorder->Failure().empty())
-        std::cerr << "kavrel: " << session.recordName << ": " << recorder->Failure() << '\n';
+    if (player && !player->Failure().empty()) {
+        std::cerr << "kavrel: " << session.playName << ": " << player->Failure() << '\n';
+        status = 2;
+    }
+    if (recorder) {
+        recorder->Close();
+        // A recording cut short is a run that failed, whatever the game did.
+        if (!recorder->Failure().empty()) {
+            std::cerr << "kavrel: " << session.recordName << ": " << recorder->Failure() << '\n';
+            status = status == 0 ? 1 : status;
+        }
+    }
     return status;
 }

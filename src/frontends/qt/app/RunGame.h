@@ -1,12 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <istream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
-
-#include "script/ScriptReader.h"
 
 class Program;
 
@@ -18,9 +17,10 @@ struct Session {
     std::string recordName;
     // The script played in the window, with `play`, at `speed` (times real
     // time; nothing for as fast as the machine can while painting every
-    // frame step).
+    // frame step); its name for messages.
     bool play = false;
-    std::vector<replay::Command> script;
+    std::unique_ptr<std::istream> script;
+    std::string playName;
     std::optional<double> speed = 1.0;
 };
 

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <chrono>
 #include <limits>
+#include <utility>
 
 #include "frontends/qt/face/ChildWidgets.h"
 #include "frontends/qt/face/Convert.h"
@@ -33,13 +34,14 @@ tk::Single Twips(std::uint32_t value)
 
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(std::vector<Command> script, std::optional<double> speed, Program& program,
+ScriptPlayer::ScriptPlayer(std::unique_ptr<std::istream> script, std::optional<double> speed, Program& program,
                            tk::qt::QtFace& face)
-    : script_(std::move(script)), program_(program), face_(face), input_(program, face)
+    : script_(std::move(script)), reader_(*script_), program_(program), face_(face), input_(program, face)
 {
-    if (!script_.empty() && script_.front().verb == Verb::Frame) {
-        face_.StartFrame(Twips(script_.front().width), Twips(script_.front().height));
-        next_ = 1;
+    ahead_ = Next();
+    if (ahead_ && ahead_->verb == Verb::Frame) {
+        face_.StartFrame(Twips(ahead_->width), Twips(ahead_->height));
+        ahead_.reset();
     } else {
         face_.StartFrame(tk::StandardFrameWidth, tk::StandardFrameHeight);
     }
@@ -79,8 +81,8 @@ void ScriptPlayer::Pump()
     if (advanceTo_ && now < *advanceTo_)
         return;
     advanceTo_.reset();
-    while (next_ < script_.size()) {
-        const Command& command = script_[next_++];
+    while (const std::optional<Command> next = Next()) {
+        const Command& command = *next;
         if (command.verb == Verb::Advance) {
             const auto milliseconds = static_cast<std::int64_t>(command.milliseconds);
             if (milliseconds == 0)
@@ -102,6 +104,20 @@ void ScriptPlayer::Pump()
         return;
     }
     Finish();
+}
+
+std::optional<Command> ScriptPlayer::Next()
+{
+    if (ahead_)
+        return std::exchange(ahead_, std::nullopt);
+    if (!failure_.empty())
+        return std::nullopt;
+    try {
+        return reader_.Next();
+    } catch (const replay::ScriptError& error) {
+        failure_ = error.what();
+        return std::nullopt;
+    }
 }
 
 // The real text box takes the text as if pasted; the box keeps what its rule

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <istream>
+#include <memory>
 #include <optional>
-#include <vector>
+#include <string>
 
 #include "script/ScriptInput.h"
 #include "script/ScriptReader.h"
@@ -20,13 +21,14 @@ class QtFace;
 // time: its `advance` lines let the clock run, its inputs reach the game
 // and its modal windows (through their real buttons and text box), and the
 // player's own input is kept out, all but the game window's close box. At
-// the end of the script the game is the player's, at real speed.
+// the end of the script the game is the player's, at real speed. The script
+// is read as it plays, a line at a time.
 class ScriptPlayer {
 public:
     // `speed`: times real time, nothing for as fast as the machine can while
     // painting every frame step. Set up before the program starts: a first
     // `frame` line is the frame the game window is created with.
-    ScriptPlayer(std::vector<replay::Command> script, std::optional<double> speed, Program& program,
+    ScriptPlayer(std::unique_ptr<std::istream> script, std::optional<double> speed, Program& program,
                  tk::qt::QtFace& face);
 
     // Once the program has started: the game sees its client size as a
@@ -36,7 +38,14 @@ public:
     // Runs when the script has run out, before the player takes over.
     std::function<void()> Finished;
 
+    // Why the script stopped before its end ("line N: reason"), empty while
+    // every line read: a script that changed after it was checked.
+    const std::string& Failure() const { return failure_; }
+
 private:
+    // The next command, or nothing at the end of the script or at a line
+    // that cannot be read.
+    std::optional<replay::Command> Next();
     bool Admits(const tk::Input& input);
     // Runs the script on to its next stop: the end of an `advance`, or one
     // input delivered.
@@ -57,8 +66,11 @@ private:
         tk::qt::QtFace& face_;
     };
 
-    std::vector<replay::Command> script_;
-    std::size_t next_ = 0;
+    std::unique_ptr<std::istream> script_;
+    replay::ScriptReader reader_;
+    // A command read ahead: the one after a first `frame`.
+    std::optional<replay::Command> ahead_;
+    std::string failure_;
     Program& program_;
     tk::qt::QtFace& face_;
     RealWindowInput input_;

@@ -1,27 +1,46 @@
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <csignal>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "common/SoundEffects.h"
+#include "frontends/qt/app/CheckedScript.h"
 #include "frontends/qt/app/Options.h"
 #include "frontends/qt/app/RunGame.h"
+#include "scores/ScoreFile.h"
+#include "scores/TableHome.h"
+#include "script/RecordingFile.h"
+#include "script/ScriptReader.h"
+#include "toolkit/SystemFolders.h"
 
 namespace {
 
-// The script of --play, read whole before any window shows.
-std::vector<replay::Command> LoadScript(const std::string& path)
+// The files a recording may never go into.
+std::vector<replay::OwnFile> OwnFiles(const std::string& script)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
-        throw replay::ScriptError(std::string("line 1: the script cannot be read (") + std::strerror(errno) + ")");
-    return replay::ReadScript(in);
+    std::vector<replay::OwnFile> own{{"/proc/self/exe", "the game itself"}};
+    if (const std::string folder = tk::ProgramFolder(); !folder.empty()) {
+        own.push_back({scores::PathIn(folder), "the high-score table beside the game"});
+        for (std::string_view sound : SoundEffectFiles)
+            own.push_back({folder + "/" + std::string(sound), "one of the game's sounds"});
+    }
+    if (const std::string data = tk::UserDataFolder(); !data.empty())
+        own.push_back(
+            {scores::PathIn(data + "/" + std::string(scores::DataFolderName)), "the player's high-score table"});
+    if (!script.empty())
+        own.push_back({script, "the script being played"});
+    return own;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    // A recording to a pipe whose reader has gone fails like a full disk:
+    // the game plays on.
+    std::signal(SIGPIPE, SIG_IGN);
     Options options;
     try {
         options = ReadOptions(argc, argv);
@@ -41,23 +60,27 @@ int main(int argc, char* argv[])
     Session session;
     if (!options.play.empty()) {
         try {
-            session.script = LoadScript(options.play);
+            session.script = CheckedScript(options.play);
         } catch (const replay::ScriptError& error) {
             std::cerr << "kavrel: " << options.play << ": " << error.what() << '\n';
             return 2;
         }
         session.play = true;
+        session.playName = options.play;
         session.speed = options.speed;
     }
-    std::ofstream record;
+    std::unique_ptr<replay::RecordingFile> record;
     if (!options.record.empty()) {
-        record.open(options.record, std::ios::binary | std::ios::trunc);
-        if (!record.is_open()) {
-            std::cerr << "kavrel: " << options.record << ": cannot write the recording (" << std::strerror(errno)
-                      << ")\n";
+        try {
+            record = std::make_unique<replay::RecordingFile>(options.record, options.replace, OwnFiles(options.play));
+        } catch (const replay::RecordingExists& error) {
+            std::cerr << "kavrel: " << options.record << ": " << error.what() << " (--replace records over it)\n";
+            return 2;
+        } catch (const replay::RecordingRefused& error) {
+            std::cerr << "kavrel: " << options.record << ": " << error.what() << '\n';
             return 2;
         }
-        session.record = &record;
+        session.record = &record->Stream();
         session.recordName = options.record;
     }
 
