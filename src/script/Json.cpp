@@ -1,7 +1,8 @@
 #include "script/Json.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "toolkit/compat/FloatText.h"
 
 namespace replay {
 
@@ -13,9 +14,7 @@ void AppendFloat(std::string& out, float value)
         out += "null";
         return;
     }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    out += tk::ShortestText(value);
 }
 
 void AppendScalar(std::string& out, const Json& value)

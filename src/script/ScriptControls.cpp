@@ -49,13 +49,15 @@ std::span<const ScriptMenuItem> ScriptMenuItems()
 
 const ScriptButton* FindScriptButton(std::string_view name)
 {
-    auto found = std::ranges::find(Buttons, name, &ScriptButton::name);
+    auto found = std::find_if(Buttons.begin(), Buttons.end(),
+                              [&](const ScriptButton& button) { return button.name == name; });
     return found == Buttons.end() ? nullptr : &*found;
 }
 
 const ScriptMenuItem* FindScriptMenuItem(std::string_view name)
 {
-    auto found = std::ranges::find(MenuItems, name, &ScriptMenuItem::name);
+    auto found = std::find_if(MenuItems.begin(), MenuItems.end(),
+                              [&](const ScriptMenuItem& item) { return item.name == name; });
     return found == MenuItems.end() ? nullptr : &*found;
 }
 

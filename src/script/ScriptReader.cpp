@@ -8,6 +8,7 @@
 
 #include "script/ScriptControls.h"
 #include "toolkit/Utf8.h"
+#include "toolkit/compat/FloatText.h"
 
 namespace replay {
 
@@ -93,22 +94,11 @@ std::uint64_t Unsigned(std::string_view verb, std::string_view argName, std::str
 // An optional minus sign, digits, and optionally a point followed by digits.
 float Decimal(std::string_view verb, std::string_view argName, std::string_view word)
 {
-    std::size_t i = word.starts_with('-') ? 1 : 0;
-    const std::size_t intStart = i;
-    while (i < word.size() && word[i] >= '0' && word[i] <= '9')
-        ++i;
-    bool wellFormed = i > intStart;
-    if (wellFormed && i < word.size() && word[i] == '.') {
-        const std::size_t fracStart = ++i;
-        while (i < word.size() && word[i] >= '0' && word[i] <= '9')
-            ++i;
-        wellFormed = i > fracStart;
-    }
-    if (!wellFormed || i != word.size())
-        Fail(verb, std::string(argName) + " must be a decimal number, not " + Quoted(word));
     float value = 0;
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value, std::chars_format::fixed);
-    if (ec != std::errc())
+    const std::errc result = tk::ReadFixed(word, value);
+    if (result == std::errc::invalid_argument)
+        Fail(verb, std::string(argName) + " must be a decimal number, not " + Quoted(word));
+    if (result != std::errc())
         Fail(verb, std::string(argName) + " " + Shown(word) + " is out of range");
     return value;
 }

@@ -2,23 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 
 #include "script/ScriptReader.h"
+#include "toolkit/compat/FloatText.h"
 
 namespace replay {
 
 namespace {
-
-// The shortest decimal without an exponent that reads back as the same
-// 32-bit float.
-std::string Decimal(tk::Single value)
-{
-    std::array<char, 64> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
-    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("0");
-}
 
 // A size in twips as the whole number a script holds. Real windows are
 // whole pixels, so their twips are whole too.
@@ -62,7 +53,7 @@ std::optional<std::string> InputLine(const tk::Input& input, bool mainWindow)
     switch (input.kind) {
     case Kind::KeyDown: return "keydown " + std::to_string(input.code);
     case Kind::KeyPress: return "keypress " + std::to_string(input.code);
-    case Kind::MouseMove: return "mousemove " + Decimal(input.x) + " " + Decimal(input.y);
+    case Kind::MouseMove: return "mousemove " + tk::ShortestFixedText(input.x) + " " + tk::ShortestFixedText(input.y);
     case Kind::Click: return "click";
     case Kind::Menu: return "menu " + input.name;
     case Kind::Resize: return "resize " + Whole(input.x) + " " + Whole(input.y);

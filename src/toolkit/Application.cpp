@@ -54,7 +54,7 @@ void Application::Refresh()
     std::vector<Form*> many;
     std::span<Form* const> forms;
     if (loaded_.size() <= Few) {
-        std::ranges::copy(loaded_, few.begin());
+        std::copy(loaded_.begin(), loaded_.end(), few.begin());
         forms = std::span(few.data(), loaded_.size());
     } else {
         many = loaded_;

@@ -87,7 +87,9 @@ void Form::Record(Control& control, Change what)
     if (pending == Change::None) {
         changes_.push_back({&control, what});
     } else if ((pending | what) != pending) {
-        std::ranges::find(changes_, &control, &ControlChange::control)->what = pending | what;
+        std::find_if(changes_.begin(), changes_.end(), [&](const ControlChange& change) {
+            return change.control == &control;
+        })->what = pending | what;
     } else {
         return;
     }

@@ -27,7 +27,9 @@ std::optional<std::int64_t> VirtualClock::NextDue() const
 {
     if (timers_.empty())
         return std::nullopt;
-    return std::ranges::min_element(timers_, {}, &Scheduled::due)->due;
+    return std::min_element(timers_.begin(), timers_.end(),
+                            [](const Scheduled& a, const Scheduled& b) { return a.due < b.due; })
+        ->due;
 }
 
 void VirtualClock::Update(Timer& timer)

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "frontends/headless/replay/Driver.h"
+#include "toolkit/compat/StandardInput.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
     // A closed output is reported like a full one, not ended by a signal.
     std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
-    replay::Driver driver(appFolder, std::cin, std::cout);
+    replay::Driver driver(appFolder, tk::StandardInput(), std::cout);
     std::string error;
     const int status = driver.Play(error);
     if (status != 0)

@@ -1,0 +1,821 @@
+"use strict";
+// The page half of the browser face: draws the windows the WebAssembly half
+// describes, shows their menus, buttons and text boxes as elements of its
+// own, turns the player's keys, pointer and touches into the game's input
+// (script lines, as recordings hold them), paces the game's clock with
+// animation frames, plays the sounds through Web Audio and keeps the score
+// table in the browser's storage.
+const KavrelPage = (() => {
+  const TwipsPerPixel = 15;
+  const MenuBarHeight = 20;
+  const AppFolder = "/app";
+  const ScoreFile = "score.dat";
+  const SoundFiles = ["Mystery0.wav", "Mystery1.wav"];
+  const ScoresKey = "kavrel.score.dat";
+  const ScoresLock = "kavrel.score.dat";
+  const RecordBytes = 14;
+  const PlayKey = "kavrel.play";
+  // errno values of the WebAssembly build's C library.
+  const Errno = { EACCES: 2, ENOSPC: 51 };
+
+  const pictures = new Map();
+  const windows = new Map();
+  const files = new Map();
+  let scene = { forms: [] };
+  let frameWaiters = [];
+  let audio = null;
+  const sounds = new Map();
+  let sounding = null;
+  let gestured = false;
+  const requested = [];
+  let running = false;
+  let openMenu = null;
+  const dumps = [];
+  let playing = false;  // a recording
+  const measure = document.createElement("canvas").getContext("2d");
+
+  // ---- the game's input -------------------------------------------------
+
+  // Calls the game's export `name` with a text and a number, returning its
+  // text answer. Called directly: ccall would answer with a promise while a
+  // modal window of the game waits.
+  function call(name, text = "", number = 0) {
+    const size = Module.lengthBytesUTF8(text) + 1;
+    const argument = Module._malloc(size);
+    Module.stringToUTF8(text, argument, size);
+    try {
+      const answer = Module["_" + name](argument, number);
+      return answer ? Module.UTF8ToString(answer) : "";
+    } finally {
+      Module._free(argument);
+    }
+  }
+
+  function input(line) {
+    if (running) call("kavrel_input", line);
+  }
+
+  function twips(pixels) {
+    return String(Math.round(pixels * TwipsPerPixel * 100) / 100);
+  }
+
+  function mainForm() {
+    return scene.forms.length ? scene.forms[0] : null;
+  }
+
+  function modalOpen() {
+    return scene.forms.some((form) => form.modal) || document.querySelector("#layers > .overlay.msgbox") !== null;
+  }
+
+  function menuItems() {
+    const form = mainForm();
+    return form ? form.menus.flatMap((menu) => menu.items) : [];
+  }
+
+  // Keys with a character deliver it as a key press after the key down, as
+  // a keyboard does; Enter, Escape and Backspace type theirs too.
+  const TypedControlKeys = { Enter: 13, Escape: 27, Backspace: 8 };
+
+  function onKeyDown(event) {
+    unlockSound();
+    if (event.defaultPrevented || modalOpen()) return;
+    if (event.altKey && !event.ctrlKey && event.key.length === 1) {
+      const menu = [...document.querySelectorAll("#game .menubar .menu")].find(
+        (element) => element.dataset.key === event.key.toLowerCase());
+      if (menu) {
+        event.preventDefault();
+        toggleMenu(menu, true);
+      }
+      return;
+    }
+    if (openMenu) {
+      if (event.key === "Escape") closeMenu();
+      return;
+    }
+    const shortcut = menuItems().find((item) => item.shortcut && item.shortcut === event.key);
+    if (shortcut) {
+      event.preventDefault();
+      if (shortcut.enabled && shortcut.visible) input("menu " + shortcut.name);
+      return;
+    }
+    if (event.ctrlKey || event.metaKey || event.key === "Tab" || /^F\d+$/.test(event.key)) return;
+    event.preventDefault();
+    input("keydown " + event.keyCode);
+    const typed = event.key.length === 1 ? event.key.charCodeAt(0) : TypedControlKeys[event.key];
+    if (typed !== undefined) input("keypress " + typed);
+  }
+
+  // The launcher follows the pointer, a finger included; a click or a tap
+  // fires. A touch means the player steers by pointer: the first one turns
+  // mouse mode on, as the Control menu would.
+  function attachPointer(client) {
+    let down = null;
+    const where = (event) => {
+      const rect = client.getBoundingClientRect();
+      return [event.clientX - rect.left, event.clientY - rect.top];
+    };
+    client.addEventListener("pointermove", (event) => {
+      if (modalOpen()) return;
+      const [x, y] = where(event);
+      input("mousemove " + twips(x) + " " + twips(y));
+      if (down && Math.hypot(event.clientX - down.x, event.clientY - down.y) > 10) down.moved = true;
+    });
+    client.addEventListener("pointerdown", (event) => {
+      unlockSound();
+      closeMenu();
+      if (modalOpen() || event.target.closest(".widget")) return;
+      client.setPointerCapture(event.pointerId);
+      down = { x: event.clientX, y: event.clientY, moved: false, touch: event.pointerType !== "mouse" };
+      if (down.touch) {
+        const mouseMode = menuItems().find((item) => item.name === "mnuMouse");
+        if (mouseMode && !mouseMode.checked) input("menu mnuMouse");
+        const [x, y] = where(event);
+        input("mousemove " + twips(x) + " " + twips(y));
+      }
+    });
+    client.addEventListener("pointerup", (event) => {
+      if (down && !modalOpen() && !event.target.closest(".widget") && !(down.touch && down.moved))
+        input("click");
+      down = null;
+    });
+    client.addEventListener("pointercancel", () => { down = null; });
+  }
+
+  // ---- menus ------------------------------------------------------------
+
+  // "&Control" shows its access key underlined.
+  function accessCaption(element, caption) {
+    element.textContent = "";
+    const at = caption.indexOf("&");
+    if (at < 0 || at === caption.length - 1) {
+      element.append(caption.replace("&", ""));
+      return null;
+    }
+    const key = document.createElement("u");
+    key.textContent = caption[at + 1];
+    element.append(caption.slice(0, at), key, caption.slice(at + 2));
+    return caption[at + 1].toLowerCase();
+  }
+
+  function closeMenu() {
+    if (!openMenu) return;
+    openMenu.querySelector(".items").hidden = true;
+    openMenu.querySelector(".title").setAttribute("aria-expanded", "false");
+    openMenu = null;
+  }
+
+  function toggleMenu(menu, focusFirst) {
+    const wasOpen = openMenu === menu;
+    closeMenu();
+    if (wasOpen) return;
+    openMenu = menu;
+    menu.querySelector(".items").hidden = false;
+    menu.querySelector(".title").setAttribute("aria-expanded", "true");
+    if (focusFirst) {
+      const first = menu.querySelector(".items button:not([disabled])");
+      if (first) first.focus();
+    }
+  }
+
+  function buildMenu(bar, caption, items) {
+    const menu = document.createElement("div");
+    menu.className = "menu";
+    const title = document.createElement("button");
+    title.className = "title";
+    title.setAttribute("aria-haspopup", "true");
+    title.setAttribute("aria-expanded", "false");
+    menu.dataset.key = accessCaption(title, caption) || "";
+    const list = document.createElement("div");
+    list.className = "items";
+    list.setAttribute("role", "menu");
+    list.hidden = true;
+    for (const item of items) {
+      const button = document.createElement("button");
+      button.setAttribute("role", "menuitemcheckbox");
+      const text = document.createElement("span");
+      accessCaption(text, item.caption);
+      button.append(text);
+      if (item.shortcut) {
+        const shortcut = document.createElement("span");
+        shortcut.className = "shortcut";
+        shortcut.textContent = item.shortcut;
+        button.append(shortcut);
+      }
+      button.addEventListener("click", () => {
+        closeMenu();
+        item.run();
+      });
+      item.decorate(button);
+      list.append(button);
+    }
+    title.addEventListener("click", () => toggleMenu(menu, false));
+    title.addEventListener("mouseenter", () => { if (openMenu && openMenu !== menu) toggleMenu(menu, false); });
+    menu.append(title, list);
+    bar.append(menu);
+  }
+
+  function showMenus(form) {
+    const bar = document.querySelector("#game .menubar");
+    const key = JSON.stringify(form.menus);
+    if (bar.dataset.menus === key) return;
+    bar.dataset.menus = key;
+    closeMenu();
+    bar.textContent = "";
+    for (const menu of form.menus) {
+      buildMenu(bar, menu.caption, menu.items.map((item) => ({
+        caption: item.caption,
+        shortcut: item.shortcut,
+        run: () => input("menu " + item.name),
+        decorate: (button) => {
+          button.hidden = !item.visible;
+          button.disabled = !item.enabled;
+          button.setAttribute("aria-checked", item.checked ? "true" : "false");
+        },
+      })));
+    }
+    buildMenu(bar, "&Page", [
+      { caption: "Download &recording", run: downloadRecording, decorate: () => {} },
+      { caption: "&Watch a recording…", run: () => pickFile((bytes, name) => watch(name, bytes)), decorate: () => {} },
+      { caption: "&Download score table", run: downloadScores, decorate: () => {} },
+      { caption: "&Load score table…", run: () => pickFile(loadScores), decorate: () => {} },
+    ]);
+    bar.lastChild.classList.add("page-menu");
+  }
+
+  // ---- drawing ----------------------------------------------------------
+
+  function picture(id, width, height, argb) {
+    const canvas = document.createElement("canvas");
+    canvas.width = width;
+    canvas.height = height;
+    if (width > 0 && height > 0) {
+      const context = canvas.getContext("2d");
+      const image = context.createImageData(width, height);
+      for (let i = 0; i < argb.length; ++i) {
+        const pixel = argb[i];
+        image.data[4 * i] = (pixel >>> 16) & 255;
+        image.data[4 * i + 1] = (pixel >>> 8) & 255;
+        image.data[4 * i + 2] = pixel & 255;
+        image.data[4 * i + 3] = pixel >>> 24;
+      }
+      context.putImageData(image, 0, 0);
+    }
+    pictures.set(id, canvas);
+  }
+
+  function outline(context, [x, y, w, h], width, color) {
+    if (width <= 0) return;
+    context.fillStyle = color;
+    if (2 * width >= w || 2 * width >= h) {
+      context.fillRect(x, y, w, h);
+      return;
+    }
+    context.fillRect(x, y, w, width);
+    context.fillRect(x, y + h - width, w, width);
+    context.fillRect(x, y + width, width, h - 2 * width);
+    context.fillRect(x + w - width, y + width, width, h - 2 * width);
+  }
+
+  function wrapLines(context, text, width, wrap) {
+    const lines = [];
+    for (const paragraph of text.split(/\r?\n/)) {
+      if (!wrap) {
+        lines.push(paragraph);
+        continue;
+      }
+      let line = "";
+      for (const word of paragraph.split(" ")) {
+        const candidate = line ? line + " " + word : word;
+        if (line && context.measureText(candidate).width > width) {
+          lines.push(line);
+          line = word;
+        } else {
+          line = candidate;
+        }
+      }
+      lines.push(line);
+    }
+    return lines;
+  }
+
+  function drawLabel(context, item) {
+    const [x, y, w] = item.box;
+    if (item.back) {
+      context.fillStyle = item.back;
+      context.fillRect(...item.box);
+    }
+    context.font = item.font;
+    context.fillStyle = item.fore;
+    context.textBaseline = "alphabetic";
+    const metrics = context.measureText("Hg");
+    const ascent = metrics.fontBoundingBoxAscent;
+    const lineHeight = ascent + metrics.fontBoundingBoxDescent;
+    wrapLines(context, item.text, w, item.wrap).forEach((line, index) => {
+      const lineWidth = context.measureText(line).width;
+      const left = item.align === 1 ? x + w - lineWidth : item.align === 2 ? x + (w - lineWidth) / 2 : x;
+      const baseline = y + ascent + index * lineHeight;
+      context.fillText(line, left, baseline);
+      if (item.underline) context.fillRect(left, baseline + 2, lineWidth, 1);
+    });
+  }
+
+  function drawItem(context, item) {
+    const [x, y] = item.box;
+    context.save();
+    context.beginPath();
+    context.rect(...item.clip);
+    context.clip();
+    const image = pictures.get(item.picture);
+    switch (item.kind) {
+      case "frame":
+        context.fillStyle = item.back;
+        context.fillRect(...item.box);
+        if (item.border) {
+          outline(context, item.box, 1, "#000");
+          context.font = "12px system-ui, sans-serif";
+          context.fillStyle = "#000";
+          context.textBaseline = "top";
+          context.fillText(item.text, x + 6, y + 1);
+        }
+        break;
+      case "label": drawLabel(context, item); break;
+      case "shape":
+        if (item.back) {
+          context.fillStyle = item.back;
+          context.fillRect(...item.box);
+        }
+        outline(context, item.box, item.line, item.fore);
+        break;
+      case "picturebox":
+        context.fillStyle = item.back;
+        context.fillRect(...item.box);
+        if (image) context.drawImage(image, x, y);
+        if (item.border) outline(context, item.box, 1, "#000");
+        break;
+      case "image":
+      case "sprite":
+        if (image) context.drawImage(image, x, y);
+        break;
+    }
+    context.restore();
+  }
+
+  function paint(view, form) {
+    const ratio = window.devicePixelRatio || 1;
+    const canvas = view.canvas;
+    const width = Math.round(form.width * ratio);
+    const height = Math.round(form.height * ratio);
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    canvas.style.width = form.width + "px";
+    canvas.style.height = form.height + "px";
+    view.client.style.width = form.width + "px";
+    view.client.style.height = form.height + "px";
+    view.client.style.cursor = form.pointer === "none" ? "none" : "default";
+    const context = canvas.getContext("2d");
+    context.setTransform(ratio, 0, 0, ratio, 0, 0);
+    context.imageSmoothingEnabled = false;
+    context.fillStyle = form.back;
+    context.fillRect(0, 0, form.width, form.height);
+    for (const item of form.items) drawItem(context, item);
+  }
+
+  // ---- windows ----------------------------------------------------------
+
+  function placeWidget(element, item) {
+    const [x, y, w, h] = item.box;
+    Object.assign(element.style, { left: x + "px", top: y + "px", width: w + "px", height: h + "px", font: item.font });
+  }
+
+  function showWidgets(view, form) {
+    const seen = new Set();
+    for (const item of form.widgets) {
+      seen.add(item.name);
+      let element = view.widgets.get(item.name);
+      if (!element) {
+        element = document.createElement(item.kind === "button" ? "button" : "input");
+        element.className = "widget";
+        element.dataset.name = item.name;
+        if (item.kind === "button") {
+          element.addEventListener("click", () => input("button " + item.name));
+        } else {
+          element.addEventListener("input", () => input("type " + element.value.replace(/[\r\n].*$/s, "")));
+        }
+        view.client.append(element);
+        view.widgets.set(item.name, element);
+      }
+      placeWidget(element, item);
+      element.style.order = item.tab;
+      if (item.kind === "button") {
+        element.textContent = item.caption.replace("&", "");
+        element.disabled = !item.enabled;
+      } else {
+        element.maxLength = item.maxLength > 0 ? item.maxLength : 524288;
+        element.style.color = item.fore;
+        element.style.background = item.back;
+        if (element.value !== item.text) element.value = item.text;
+      }
+    }
+    for (const [name, element] of view.widgets) {
+      if (!seen.has(name)) {
+        element.remove();
+        view.widgets.delete(name);
+      }
+    }
+  }
+
+  function mainView() {
+    let view = windows.get("#main");
+    if (!view) {
+      const root = document.getElementById("game");
+      const client = root.querySelector(".client");
+      view = { root, client, canvas: client.querySelector("canvas"), widgets: new Map() };
+      attachPointer(client);
+      windows.set("#main", view);
+    }
+    return view;
+  }
+
+  // A window over the page, modal: its overlay, the window and its title
+  // bar, the overlay not yet on the page.
+  function dialogFrame(overlayClass, role) {
+    const overlay = document.createElement("div");
+    overlay.className = overlayClass;
+    const root = document.createElement("div");
+    root.className = "window dialog";
+    root.setAttribute("role", role);
+    root.setAttribute("aria-modal", "true");
+    const title = document.createElement("div");
+    title.className = "titlebar";
+    return { overlay, root, title };
+  }
+
+  function dialogView(form) {
+    let view = windows.get(form.name);
+    if (!view) {
+      const { overlay, root, title } = dialogFrame("overlay", "dialog");
+      const caption = document.createElement("span");
+      const close = document.createElement("button");
+      close.className = "close";
+      close.textContent = "\u2715";
+      close.setAttribute("aria-label", "Close");
+      close.addEventListener("click", () => input("close"));
+      title.append(caption, close);
+      const client = document.createElement("div");
+      client.className = "client";
+      const canvas = document.createElement("canvas");
+      client.append(canvas);
+      root.append(title, client);
+      overlay.append(root);
+      document.getElementById("layers").append(overlay);
+      view = { root: overlay, client, canvas, caption, widgets: new Map(), fresh: true };
+      windows.set(form.name, view);
+    }
+    view.caption.textContent = form.caption;
+    return view;
+  }
+
+  function showScene(described) {
+    const first = scene.forms.length === 0;
+    scene = described;
+    const shown = new Set(["#main"]);
+    described.forms.forEach((form, index) => {
+      const view = index === 0 ? mainView() : dialogView(form);
+      if (index === 0) {
+        view.root.hidden = false;
+        document.title = form.caption || "Kavrel";
+        showMenus(form);
+      } else {
+        shown.add(form.name);
+      }
+      paint(view, form);
+      showWidgets(view, form);
+      if (view.fresh) {
+        view.fresh = false;
+        const first = [...view.widgets.values()].sort((a, b) => a.style.order - b.style.order)[0];
+        if (first) first.focus();
+      }
+    });
+    for (const [name, view] of windows) {
+      if (!shown.has(name)) {
+        view.root.remove();
+        windows.delete(name);
+      }
+    }
+    if (first) fitToPage();
+  }
+
+  // The main window's client area is the page below the menu bar.
+  function fitToPage() {
+    const form = mainForm();
+    if (!form) return;
+    const width = window.innerWidth;
+    const height = Math.max(0, window.innerHeight - MenuBarHeight);
+    if (width !== form.width || height !== form.height) input("resize " + twips(width) + " " + twips(height));
+  }
+
+  // ---- message boxes and notes --------------------------------------------
+
+  function messageBox(title, prompt, critical) {
+    return new Promise((resolve) => {
+      const { overlay, root, title: bar } = dialogFrame("overlay msgbox", "alertdialog");
+      bar.textContent = title;
+      const body = document.createElement("div");
+      body.className = "body";
+      const icon = document.createElement("div");
+      icon.className = critical ? "icon critical" : "icon";
+      icon.textContent = critical ? "\u2715" : "i";
+      const text = document.createElement("div");
+      text.className = "text";
+      text.textContent = prompt.replace(/\r\n/g, "\n");
+      body.append(icon, text);
+      const buttons = document.createElement("div");
+      buttons.className = "buttons";
+      const ok = document.createElement("button");
+      ok.textContent = "OK";
+      buttons.append(ok);
+      root.append(bar, body, buttons);
+      overlay.append(root);
+      document.getElementById("layers").append(overlay);
+      const done = () => {
+        overlay.remove();
+        resolve();
+      };
+      ok.addEventListener("click", done);
+      overlay.addEventListener("keydown", (event) => {
+        if (event.key === "Escape") done();
+      });
+      ok.focus();
+    });
+  }
+
+  function note(id, text) {
+    let element = document.getElementById(id);
+    if (!text) {
+      if (element) element.remove();
+      return;
+    }
+    if (!element) {
+      element = document.createElement("div");
+      element.id = id;
+      element.className = "note";
+      document.getElementById("notes").append(element);
+    }
+    element.textContent = text;
+  }
+
+  function ended() {
+    running = false;
+    messageBox("Kavrel", "The game has ended. Close this box to play again.", false).then(() => location.reload());
+  }
+
+  function runtimeError(number, description) {
+    messageBox("Kavrel", "Run-time error '" + number + "':\n\n" + description, true);
+  }
+
+  // ---- sound --------------------------------------------------------------
+
+  // A browser lets sound start only after the player's first key or touch:
+  // until then the game plays silently and says so.
+  function unlockSound() {
+    if (!audio || gestured) return;
+    gestured = true;
+    audio.resume().then(() => note("sound-note", ""));
+  }
+
+  async function prepareSound() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) {
+      note("sound-note", "This browser has no Web Audio: the game plays silently.");
+      return;
+    }
+    audio = new Context();
+    try {
+      for (const file of SoundFiles) sounds.set(file, await audio.decodeAudioData(files.get(file).slice().buffer));
+    } catch (error) {
+      note("sound-note", "The sounds could not be decoded (" + error.message + "): the game plays silently.");
+      return;
+    }
+    if (audio.state !== "running") note("sound-note", "Sound starts with your first key press or touch.");
+  }
+
+  // One sound at a time, as the game's own sound path plays them: a new one
+  // cuts the one playing.
+  function sound(file) {
+    requested.push(file);
+    const buffer = sounds.get(file);
+    // A sound asked for by the key that lets sound start is heard once the
+    // audio has started, a moment later.
+    if (!audio || !(gestured || audio.state === "running") || !buffer) return;
+    if (sounding) sounding.stop();
+    sounding = audio.createBufferSource();
+    sounding.buffer = buffer;
+    sounding.connect(audio.destination);
+    sounding.start();
+  }
+
+  // ---- the score table in the browser's storage ---------------------------
+
+  function toBase64(bytes) {
+    let text = "";
+    for (const byte of bytes) text += String.fromCharCode(byte);
+    return btoa(text);
+  }
+
+  function fromBase64(text) {
+    return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+  }
+
+  function refused(error) {
+    note("storage-note", "Scores cannot be kept: the browser refuses this page its storage (" +
+      (error && error.name ? error.name : String(error)) + "). The game plays on.");
+  }
+
+  function storedScores() {
+    try {
+      const text = window.localStorage.getItem(ScoresKey);
+      return text === null ? null : fromBase64(text);
+    } catch (error) {
+      refused(error);
+      return null;
+    }
+  }
+
+  // The whole table goes in one write, so a reader never finds half of it;
+  // the lock keeps two tabs from saving at once.
+  function persist(path, bytes) {
+    if (path !== AppFolder && path !== AppFolder + "/" + ScoreFile) return Promise.resolve();
+    if (!bytes) bytes = Module.FS.readFile(AppFolder + "/" + ScoreFile);
+    const write = () => {
+      try {
+        window.localStorage.setItem(ScoresKey, toBase64(bytes));
+        note("storage-note", "");
+        return 0;
+      } catch (error) {
+        refused(error);
+        return error && error.name === "QuotaExceededError" ? Errno.ENOSPC : Errno.EACCES;
+      }
+    };
+    const locked = navigator.locks ? navigator.locks.request(ScoresLock, () => write()) : Promise.resolve(write());
+    return locked.then((errno) => (errno === 0 ? undefined : Promise.reject(errno)));
+  }
+
+  // Another tab saved: this one reads the table it left.
+  function onStorage(event) {
+    if (event.key === ScoresKey && event.newValue !== null && running)
+      Module.FS.writeFile(AppFolder + "/" + ScoreFile, fromBase64(event.newValue));
+  }
+
+  function download(name, bytes, type) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type }));
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  }
+
+  function downloadScores() {
+    download(ScoreFile, Module.FS.readFile(AppFolder + "/" + ScoreFile), "application/octet-stream");
+  }
+
+  function downloadRecording() {
+    download("kavrel-recording.txt", call("kavrel_recording"), "text/plain");
+  }
+
+  function pickFile(then) {
+    const picker = document.createElement("input");
+    picker.type = "file";
+    picker.addEventListener("change", () => {
+      const file = picker.files[0];
+      if (file) file.arrayBuffer().then((buffer) => then(new Uint8Array(buffer), file.name));
+    });
+    picker.click();
+  }
+
+  // A table is whole records of 14 bytes; anything else is refused and the
+  // table kept as it was.
+  function loadScores(bytes) {
+    if (bytes.length === 0 || bytes.length % RecordBytes !== 0) {
+      messageBox("Kavrel", "This file is not a score table: its " + bytes.length +
+        " bytes are not whole records of " + RecordBytes + " bytes. The table is kept as it was.", true);
+      return;
+    }
+    persist(AppFolder + "/" + ScoreFile, bytes).finally(() => Module.FS.writeFile(AppFolder + "/" + ScoreFile, bytes));
+  }
+
+  // ---- start and pacing -----------------------------------------------------
+
+  function nextFrame() {
+    return new Promise((resolve) => frameWaiters.push(resolve));
+  }
+
+  function frame(now) {
+    const waiters = frameWaiters;
+    frameWaiters = [];
+    if (waiters.length) waiters.forEach((wake) => wake(now));
+    else if (running) Module._kavrel_frame(now);
+    requestAnimationFrame(frame);
+  }
+
+  async function fetchBytes(name) {
+    const response = await fetch(name);
+    if (!response.ok) throw new Error(name + ": " + response.status + " " + response.statusText);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  // The recording the page was opened with: ?play=URL (a file beside the
+  // page), or one picked or dropped on the page, kept over the reload that
+  // starts it.
+  async function recordingToPlay() {
+    const held = sessionStorage.getItem(PlayKey);
+    if (held !== null) {
+      sessionStorage.removeItem(PlayKey);
+      return JSON.parse(held);
+    }
+    const url = new URLSearchParams(location.search).get("play");
+    if (!url) return null;
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(url + ": " + response.status + " " + response.statusText);
+    return { name: url, text: await response.text() };
+  }
+
+  function watch(name, bytes) {
+    sessionStorage.setItem(PlayKey, JSON.stringify({ name, text: new TextDecoder().decode(bytes) }));
+    location.reload();
+  }
+
+  function startGame(recording) {
+    const speed = Number(new URLSearchParams(location.search).get("speed")) || 1;
+    playing = recording !== null;
+    const refusal = call("kavrel_start", recording ? recording.text : "", speed);
+    if (refusal) messageBox("Kavrel", recording.name + ": " + refusal + "\n\nThe game starts without it.", true);
+    requestAnimationFrame(frame);
+  }
+
+  async function start() {
+    const recording = await recordingToPlay();
+    for (const name of SoundFiles.concat([ScoreFile])) files.set(name, await fetchBytes(name));
+    await Promise.all(["400 16px", "bold 16px", "italic 16px", "italic bold 16px"].map(
+      (font) => document.fonts.load(font + ' "Kavrel Serif"')));
+    await prepareSound();
+    const scores = storedScores();
+    window.Module = {
+      preRun: [() => {
+        Module.FS.mkdir(AppFolder);
+        for (const name of SoundFiles) Module.FS.writeFile(AppFolder + "/" + name, files.get(name));
+        Module.FS.writeFile(AppFolder + "/" + ScoreFile, scores || files.get(ScoreFile));
+      }],
+      onRuntimeInitialized: () => { running = true; },
+      postRun: [() => startGame(recording)],
+      printErr: (text) => console.error(text),
+    };
+    const script = document.createElement("script");
+    script.src = "kavrel.js";
+    document.body.append(script);
+  }
+
+  document.addEventListener("keydown", onKeyDown);
+  document.addEventListener("pointerdown", (event) => {
+    if (openMenu && !openMenu.contains(event.target)) closeMenu();
+  });
+  window.addEventListener("resize", fitToPage);
+  window.addEventListener("storage", onStorage);
+  document.addEventListener("dragover", (event) => event.preventDefault());
+  document.addEventListener("drop", (event) => {
+    event.preventDefault();
+    const file = event.dataTransfer.files[0];
+    if (file) file.arrayBuffer().then((buffer) => watch(file.name, new Uint8Array(buffer)));
+  });
+  start().catch((error) => messageBox("Kavrel", "The game could not start: " + error.message, true));
+
+  return {
+    picture,
+    forgetPicture: (id) => pictures.delete(id),
+    showScene,
+    sound,
+    messageBox,
+    nextFrame,
+    textWidth: (font, text) => {
+      measure.font = font;
+      return measure.measureText(text).width;
+    },
+    ended,
+    runtimeError,
+    persist,
+    snapshot: () => JSON.parse(call("kavrel_snapshot")),
+    dump: (state) => dumps.push(state),
+    scriptEnded: () => { playing = false; },
+    // For the tests: the states a played recording's `dump` lines showed,
+    // and whether it is still playing.
+    get dumps() { return dumps; },
+    get playing() { return playing; },
+    get scene() { return scene; },
+    get soundState() { return audio ? audio.state : "none"; },
+    // For the tests: every sound the game asked for, in order.
+    get soundsRequested() { return requested.slice(); },
+  };
+})();

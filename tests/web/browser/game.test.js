@@ -1,0 +1,265 @@
+"use strict";
+// The game in Debian's Chromium, as a player meets it: what the page draws,
+// what keys, clicks and touches do, what is heard (Web Audio starts
+// counted), what is kept after a reload. Run by ctest one test at a time
+// (web.browser.NAME); every wait is for a state of the page, never a time.
+//   node --test --test-name-pattern=NAME game.test.js   (DIST and REPLAY set)
+const assert = require("assert");
+const fs = require("fs");
+const path = require("path");
+const test = require("node:test");
+const { serve, launch } = require("./harness");
+const { decodePng, decodeBmp, find, same, colourBox } = require("./images");
+
+const Dist = process.env.KAVREL_WEB_DIST;
+const Source = path.resolve(__dirname, "../../..");
+const Scenarios = path.join(Source, "tests/replay");
+const DesignViewport = { width: 634, height: 412 + 20 };
+
+// The page at `query` in a fresh browser, Web Audio starts counted.
+async function open(t, query = "", options = {}) {
+  const server = await serve(Dist);
+  const browser = await launch(options.flags || []);
+  t.after(async () => {
+    await browser.close();
+    server.close();
+  });
+  const page = await browser.newPage();
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(error.message));
+  await page.evaluateOnNewDocument(() => {
+    window.soundStarts = 0;
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      window.soundStarts += 1;
+      return start.apply(this, args);
+    };
+  });
+  if (options.before) await options.before(page);
+  if (options.touch) await page.emulate(options.touch);
+  else await page.setViewport({ ...DesignViewport, deviceScaleFactor: options.ratio || 1 });
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  await page.goto(base + query);
+  await page.waitForFunction(() => typeof KavrelPage !== "undefined" && KavrelPage.scene.forms.length > 0,
+    { timeout: 0 });
+  t.after(() => assert.deepStrictEqual(problems, [], "the page raised errors"));
+  return { page, base };
+}
+
+const snapshot = (page) => page.evaluate(() => KavrelPage.snapshot());
+
+async function until(page, predicate, ...args) {
+  await page.waitForFunction(predicate, { timeout: 0, polling: 50 }, ...args);
+}
+
+async function screenshot(page) {
+  return decodePng(Buffer.from(await page.screenshot({ type: "png" })));
+}
+
+function nativeDumps(name) {
+  return fs.readFileSync(path.join(Scenarios, name + ".expected.jsonl"), "utf8").split("\n")
+    .filter((line) => line.includes('"event":"dump"')).map((line) => JSON.parse(line));
+}
+
+function nativeSounds(name) {
+  return fs.readFileSync(path.join(Scenarios, name + ".expected.jsonl"), "utf8").split("\n")
+    .filter((line) => line.includes('"event":"sound"')).length;
+}
+
+// A scenario served beside the page, optionally cut before its first line
+// matching `cutAt`, for ?play=.
+function serveScript(name, cutAt) {
+  let lines = fs.readFileSync(path.join(Scenarios, name + ".txt"), "utf8").split("\n");
+  if (cutAt) lines = lines.slice(0, lines.findIndex((line) => line === cutAt));
+  const served = `test-${name}${cutAt ? "-cut" : ""}.txt`;
+  fs.writeFileSync(path.join(Dist, served), lines.join("\n") + "\n");
+  return served;
+}
+
+const launcherArt = decodeBmp(fs.readFileSync(path.join(Source, "resources/launcher_101.bmp")));
+const twipsToPixels = (twips) => Math.round(twips / 15);
+
+test("start_screen", async (t) => {
+  const { page } = await open(t);
+  const state = await snapshot(page);
+  // Centred on the window's outer width, as at the native start (the page
+  // has no side borders).
+  assert.strictEqual(state.launcher.left, state.form.width / 2 - state.launcher.width / 2);
+  assert.deepStrictEqual(state.labels.Lblstage, ["Ready", "Ready", "Stage : 1"]);
+  const shot = await screenshot(page);
+  // The launcher's own art, pixel for pixel, where the game puts it below
+  // the 20-pixel menu bar.
+  const at = { x: twipsToPixels(state.launcher.left), y: 20 + twipsToPixels(state.launcher.top) };
+  assert.ok(same(shot, at.x, at.y, launcherArt, 1), `the launcher is not drawn at ${JSON.stringify(at)}`);
+  // The native face's start screen at the same size: each label's text
+  // stands as far from the launcher there as here.
+  const native = decodePng(fs.readFileSync(path.join(Source, "docs/start-screen.png")));
+  const nativeLauncher = find(native, launcherArt);
+  assert.ok(nativeLauncher, "the native screenshot shows the launcher");
+  const labels = await page.evaluate(() => KavrelPage.scene.forms[0].items.filter((item) => item.kind === "label"));
+  for (const label of labels) {
+    const colour = [1, 3, 5].map((i) => parseInt(label.fore.slice(i, i + 2), 16));
+    const [x, y, w, h] = label.box;
+    const webBox = colourBox(shot, { x, y: y + 20, width: w, height: h }, colour);
+    const nx = nativeLauncher.x - at.x, ny = nativeLauncher.y - at.y;
+    const nativeBox = colourBox(native, { x: x + nx, y: y + 20 + ny, width: w, height: h }, colour);
+    assert.ok(webBox && nativeBox, `"${label.text}" is drawn on both`);
+    // An AutoSize label takes the size the face measures for its caption,
+    // and Qt and Chromium measure apart: only labels of the design's own
+    // size are compared with the native face.
+    if (!label.wrap) continue;
+    for (const side of ["left", "top", "bottom"]) {
+      const offset = side === "left" ? nx : ny;
+      assert.ok(Math.abs(webBox[side] - (nativeBox[side] - offset)) <= 3,
+        `"${label.text}" ${side}: ${webBox[side]} here, ${nativeBox[side] - offset} natively`);
+    }
+  }
+});
+
+test("crisp_at_twice_the_pixels", async (t) => {
+  const { page } = await open(t, "", { ratio: 2 });
+  const state = await snapshot(page);
+  const shot = await screenshot(page);
+  const at = { x: 2 * twipsToPixels(state.launcher.left), y: 2 * (20 + twipsToPixels(state.launcher.top)) };
+  assert.ok(same(shot, at.x, at.y, launcherArt, 2), "the launcher is drawn with hard pixel edges at twice the size");
+});
+
+test("arrows_step", async (t) => {
+  const { page } = await open(t);
+  const start = (await snapshot(page)).launcher;
+  await page.keyboard.press("ArrowLeft");
+  await until(page, (left) => KavrelPage.snapshot().launcher.left < left, start.left);
+  assert.strictEqual((await snapshot(page)).launcher.left, start.left - start.width / 2);
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.press("ArrowRight");
+  await until(page, (left) => KavrelPage.snapshot().launcher.left > left, start.left);
+  const moved = await snapshot(page);
+  assert.strictEqual(moved.launcher.left, start.left + start.width / 2);
+  await until(page, (x) => KavrelPage.scene.forms[0].items.some((item) => item.box[0] === x), twipsToPixels(moved.launcher.left));
+  const shot = await screenshot(page);
+  assert.ok(same(shot, twipsToPixels(moved.launcher.left), 20 + twipsToPixels(moved.launcher.top), launcherArt, 1),
+    "the launcher is drawn where it stepped");
+});
+
+test("enter_and_click_fire", async (t) => {
+  const { page } = await open(t, "", { flags: ["--autoplay-policy=user-gesture-required"] });
+  // Where the browser holds sound back until a gesture, the page says so.
+  if (await page.evaluate(() => KavrelPage.soundState !== "running"))
+    assert.match(await page.$eval("#notes", (notes) => notes.textContent), /Sound starts with your first key/);
+  await page.keyboard.press("ArrowLeft");
+  await until(page, () => !document.getElementById("sound-note"));
+  // Enter fires: the firing sound first; each sound the game asks for (a
+  // hit's too) starts one Web Audio source.
+  await page.keyboard.press("Enter");
+  await until(page, () => KavrelPage.soundsRequested.length >= 1 && !KavrelPage.snapshot().state.ShotFlying);
+  const afterEnter = await page.evaluate(() => KavrelPage.soundsRequested);
+  assert.strictEqual(afterEnter[0], "Mystery1.wav");
+  await until(page, (count) => window.soundStarts === count, afterEnter.length);
+  // Mouse mode from the Control menu, then a click fires.
+  await page.click("#game .menubar .menu:first-child .title");
+  const item = await page.waitForSelector("#game .menubar .menu:first-child .items button:not([hidden])");
+  await item.click();
+  await until(page, () => KavrelPage.snapshot().menu.mnuMouse);
+  await page.mouse.move(200, 300);
+  await page.mouse.click(200, 300);
+  await until(page, (before) => KavrelPage.soundsRequested.length > before && !KavrelPage.snapshot().state.ShotFlying,
+    afterEnter.length);
+  const afterClick = await page.evaluate(() => KavrelPage.soundsRequested);
+  assert.strictEqual(afterClick[afterEnter.length], "Mystery1.wav");
+  await until(page, (count) => window.soundStarts === count, afterClick.length);
+  assert.strictEqual(await page.evaluate(() => window.soundStarts), afterClick.length, "one start for each sound");
+});
+
+test("whole_game", async (t) => {
+  const script = serveScript("whole_game");
+  const { page, base } = await open(t, `?play=${script}&speed=8`,
+    { flags: ["--autoplay-policy=no-user-gesture-required"] });
+  await until(page, () => !KavrelPage.playing);
+  // Every state the native driver printed for this script, here too; every
+  // firing and hit heard once.
+  assert.deepStrictEqual(await page.evaluate(() => KavrelPage.dumps), nativeDumps("whole_game"));
+  assert.strictEqual(await page.evaluate(() => window.soundStarts), nativeSounds("whole_game"));
+  const expected = [...fs.readFileSync(path.join(Scenarios, "whole_game.expected-score.dat"))];
+  // The table saved is kept after a reload.
+  await page.goto(base);
+  await page.waitForFunction(() => typeof KavrelPage !== "undefined" && KavrelPage.scene.forms.length > 0, { timeout: 0 });
+  assert.deepStrictEqual(await page.evaluate(() => [...Module.FS.readFile("/app/score.dat")]), expected);
+});
+
+async function finishGame(t, options) {
+  const script = serveScript("whole_game", "button CmdSave");
+  const opened = await open(t, `?play=${script}&speed=8`, options);
+  await until(opened.page, () => !KavrelPage.playing);
+  await opened.page.waitForSelector('#game button.widget[data-name="CmdSave"]', { visible: true, timeout: 0 });
+  return opened;
+}
+
+async function saveAs(page, name) {
+  await page.click('#game button.widget[data-name="CmdSave"]');
+  const box = await page.waitForSelector("#layers .overlay input.widget", { timeout: 0 });
+  await box.type(name);
+  await until(page, (typed) => KavrelPage.snapshot().modal && KavrelPage.snapshot().modal.text === typed, name);
+  await page.click('#layers .overlay button.widget[data-name="Command1"]');
+}
+
+test("save_name_reload", async (t) => {
+  const { page, base } = await finishGame(t);
+  await saveAs(page, "Web Ace");
+  await until(page, () => KavrelPage.snapshot().modal && KavrelPage.snapshot().modal.form === "FrmScores");
+  const rows = (await snapshot(page)).modal.rows.map((row) => row.caption);
+  assert.ok(rows[0].includes("Web Ace") && rows[0].includes("5325"), `the table's first row: ${rows[0]}`);
+  await page.click('#layers .overlay button.widget[data-name="Command1"]');
+  await until(page, () => KavrelPage.snapshot().modal === null && !document.querySelector("#layers .overlay"));
+  await page.goto(base);
+  await page.waitForFunction(() => typeof KavrelPage !== "undefined" && KavrelPage.scene.forms.length > 0, { timeout: 0 });
+  const table = await page.evaluate(() => [...Module.FS.readFile("/app/score.dat")]);
+  assert.strictEqual(Buffer.from(table.slice(0, 10)).toString("latin1"), "Web Ace   ");
+  assert.strictEqual(Buffer.from(table.slice(10, 14)).readInt32LE(0), 5325);
+});
+
+test("help_and_about", async (t) => {
+  const { page } = await open(t);
+  await page.keyboard.press("F1");
+  await page.waitForSelector("#layers .msgbox", { timeout: 0 });
+  assert.match(await page.$eval("#layers .msgbox .text", (text) => text.textContent), /Steer the launcher/);
+  await page.keyboard.press("Enter");
+  await until(page, () => !document.querySelector("#layers .msgbox"));
+  await page.click("#game .menubar .menu:nth-child(2) .title");
+  const items = await page.$$("#game .menubar .menu:nth-child(2) .items button:not([hidden])");
+  await items[items.length - 1].click();
+  await page.waitForSelector("#layers .msgbox", { timeout: 0 });
+  const about = await page.$eval("#layers .msgbox", (box) => box.textContent);
+  assert.match(about, /Kavrel/);
+  await page.click("#layers .msgbox .buttons button");
+  await until(page, () => !document.querySelector("#layers .msgbox"));
+});
+
+test("touch", async (t) => {
+  const phone = { viewport: { width: 390, height: 700, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile" };
+  const { page } = await open(t, "", { touch: phone });
+  await until(page, () => KavrelPage.snapshot().form.scaleWidth === 390 * 15);
+  await page.touchscreen.tap(100, 400);
+  await until(page, () => KavrelPage.snapshot().menu.mnuMouse && KavrelPage.snapshot().state.ShotsFired === 1);
+  const launcher = (await snapshot(page)).launcher;
+  assert.ok(Math.abs(launcher.left + launcher.width / 2 - 100 * 15) <= launcher.width,
+    `the launcher follows the finger: its centre at ${launcher.left + launcher.width / 2} twips`);
+  const scrolls = await page.evaluate(() => document.scrollingElement.scrollHeight > innerHeight ||
+    document.scrollingElement.scrollWidth > innerWidth);
+  assert.strictEqual(scrolls, false, "the page does not scroll");
+});
+
+test("storage_refused", async (t) => {
+  const refuse = (page) => page.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, "localStorage", {
+      get() { throw new DOMException("The page has no storage", "SecurityError"); },
+    });
+  });
+  const { page } = await finishGame(t, { before: refuse });
+  assert.match(await page.$eval("#notes", (notes) => notes.textContent), /refuses this page its storage \(SecurityError\)/);
+  await saveAs(page, "Nobody");
+  // The game says its save failed; the page says why; the game goes on.
+  await page.waitForSelector("#layers .msgbox", { timeout: 0 });
+  await page.click("#layers .msgbox .buttons button");
+  assert.match(await page.$eval("#notes", (notes) => notes.textContent), /Scores cannot be kept/);
+});
