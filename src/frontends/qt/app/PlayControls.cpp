@@ -197,6 +197,10 @@ bool PlayControls::eventFilter(QObject* watched, QEvent* event)
     }
     if (!IsInput(event->type()))
         return false;
+    // An open menu takes the keys, P, M and F11 included: on Wayland its
+    // keys come through the game window's own, before the menu sees them.
+    if (QApplication::activePopupWidget())
+        return false;
     // The game window's own keys, as they come before any control sees
     // them; with a modal window up they go to that window instead.
     if (watched == windowHandle_.data() && event->type() == QEvent::KeyPress) {
