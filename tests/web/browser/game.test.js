@@ -56,6 +56,18 @@ async function screenshot(page) {
   return decodePng(Buffer.from(await page.screenshot({ type: "png" })));
 }
 
+// The page paints at its next animation frame, so a picture is waited for:
+// screenshots until `seen` holds of one, or a minute has gone (a failure).
+async function screenshotShowing(page, seen) {
+  const giveUp = Date.now() + 60000;
+  let shot = await screenshot(page);
+  while (!seen(shot) && Date.now() < giveUp) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    shot = await screenshot(page);
+  }
+  return shot;
+}
+
 function nativeDumps(name) {
   return fs.readFileSync(path.join(Scenarios, name + ".expected.jsonl"), "utf8").split("\n")
     .filter((line) => line.includes('"event":"dump"')).map((line) => JSON.parse(line));
@@ -86,10 +98,10 @@ test("start_screen", async (t) => {
   // has no side borders).
   assert.strictEqual(state.launcher.left, state.form.width / 2 - state.launcher.width / 2);
   assert.deepStrictEqual(state.labels.Lblstage, ["Ready", "Ready", "Stage : 1"]);
-  const shot = await screenshot(page);
   // The launcher's own art, pixel for pixel, where the game puts it below
   // the 20-pixel menu bar.
   const at = { x: twipsToPixels(state.launcher.left), y: 20 + twipsToPixels(state.launcher.top) };
+  const shot = await screenshotShowing(page, (picture) => same(picture, at.x, at.y, launcherArt, 1));
   assert.ok(same(shot, at.x, at.y, launcherArt, 1), `the launcher is not drawn at ${JSON.stringify(at)}`);
   // The native face's start screen at the same size: each label's text
   // stands as far from the launcher there as here.
@@ -119,8 +131,8 @@ test("start_screen", async (t) => {
 test("crisp_at_twice_the_pixels", async (t) => {
   const { page } = await open(t, "", { ratio: 2 });
   const state = await snapshot(page);
-  const shot = await screenshot(page);
   const at = { x: 2 * twipsToPixels(state.launcher.left), y: 2 * (20 + twipsToPixels(state.launcher.top)) };
+  const shot = await screenshotShowing(page, (picture) => same(picture, at.x, at.y, launcherArt, 2));
   assert.ok(same(shot, at.x, at.y, launcherArt, 2), "the launcher is drawn with hard pixel edges at twice the size");
 });
 
