@@ -56,16 +56,30 @@ async function screenshot(page) {
   return decodePng(Buffer.from(await page.screenshot({ type: "png" })));
 }
 
-// The page paints at its next animation frame, so a picture is waited for:
-// screenshots until `seen` holds of one, or a minute has gone (a failure).
+// The art drawn exactly, its corner within two device pixels of `at` (a
+// half pixel of the game's twips rounds either way); the corner found, or
+// null.
+function drawnNear(shot, at, art, scale) {
+  for (let dy = -2; dy <= 2; ++dy)
+    for (let dx = -2; dx <= 2; ++dx)
+      if (same(shot, at.x + dx, at.y + dy, art, scale)) return { x: at.x + dx, y: at.y + dy };
+  return null;
+}
+
+// The page paints at its next animation frame, and the game may place the
+// launcher again as the page settles its size, so the state and a picture
+// are taken together until `seen` holds of them, or a minute has gone (a
+// failure).
 async function screenshotShowing(page, seen) {
   const giveUp = Date.now() + 60000;
+  let state = await snapshot(page);
   let shot = await screenshot(page);
-  while (!seen(shot) && Date.now() < giveUp) {
+  while (!seen(shot, state) && Date.now() < giveUp) {
     await new Promise((resolve) => setTimeout(resolve, 50));
+    state = await snapshot(page);
     shot = await screenshot(page);
   }
-  return shot;
+  return { shot, state };
 }
 
 function nativeDumps(name) {
@@ -93,16 +107,18 @@ const twipsToPixels = (twips) => Math.round(twips / 15);
 
 test("start_screen", async (t) => {
   const { page } = await open(t);
-  const state = await snapshot(page);
+  // The launcher's own art, pixel for pixel, where the game puts it below
+  // the 20-pixel menu bar.
+  const launcherAt = (state) => ({ x: twipsToPixels(state.launcher.left), y: 20 + twipsToPixels(state.launcher.top) });
+  const { shot, state } = await screenshotShowing(page, (picture, now) => {
+    return drawnNear(picture, launcherAt(now), launcherArt, 1) !== null;
+  });
+  const at = launcherAt(state);
   // Centred on the window's outer width, as at the native start (the page
   // has no side borders).
   assert.strictEqual(state.launcher.left, state.form.width / 2 - state.launcher.width / 2);
   assert.deepStrictEqual(state.labels.Lblstage, ["Ready", "Ready", "Stage : 1"]);
-  // The launcher's own art, pixel for pixel, where the game puts it below
-  // the 20-pixel menu bar.
-  const at = { x: twipsToPixels(state.launcher.left), y: 20 + twipsToPixels(state.launcher.top) };
-  const shot = await screenshotShowing(page, (picture) => same(picture, at.x, at.y, launcherArt, 1));
-  assert.ok(same(shot, at.x, at.y, launcherArt, 1), `the launcher is not drawn at ${JSON.stringify(at)}`);
+  assert.ok(drawnNear(shot, at, launcherArt, 1), `the launcher is not drawn at ${JSON.stringify(at)}`);
   // The native face's start screen at the same size: each label's text
   // stands as far from the launcher there as here.
   const native = decodePng(fs.readFileSync(path.join(Source, "docs/start-screen.png")));
@@ -130,10 +146,15 @@ test("start_screen", async (t) => {
 
 test("crisp_at_twice_the_pixels", async (t) => {
   const { page } = await open(t, "", { ratio: 2 });
-  const state = await snapshot(page);
-  const at = { x: 2 * twipsToPixels(state.launcher.left), y: 2 * (20 + twipsToPixels(state.launcher.top)) };
-  const shot = await screenshotShowing(page, (picture) => same(picture, at.x, at.y, launcherArt, 2));
-  assert.ok(same(shot, at.x, at.y, launcherArt, 2), "the launcher is drawn with hard pixel edges at twice the size");
+  const launcherAt = (state) => ({
+    x: 2 * twipsToPixels(state.launcher.left),
+    y: 2 * (20 + twipsToPixels(state.launcher.top)),
+  });
+  const { shot, state } = await screenshotShowing(page, (picture, now) => {
+    return drawnNear(picture, launcherAt(now), launcherArt, 2) !== null;
+  });
+  const at = launcherAt(state);
+  assert.ok(drawnNear(shot, at, launcherArt, 2), "the launcher is drawn with hard pixel edges at twice the size");
 });
 
 test("arrows_step", async (t) => {
