@@ -8,49 +8,11 @@ const assert = require("assert");
 const fs = require("fs");
 const path = require("path");
 const test = require("node:test");
-const { serve, launch } = require("./harness");
+const { open, snapshot, until, Dist } = require("./harness");
 const { decodePng, decodeBmp, find, same, colourBox } = require("./images");
 
-const Dist = process.env.KAVREL_WEB_DIST;
 const Source = path.resolve(__dirname, "../../..");
 const Scenarios = path.join(Source, "tests/replay");
-const DesignViewport = { width: 634, height: 412 + 20 };
-
-// The page at `query` in a fresh browser, Web Audio starts counted.
-async function open(t, query = "", options = {}) {
-  const server = await serve(Dist);
-  const browser = await launch(options.flags || []);
-  t.after(async () => {
-    await browser.close();
-    server.close();
-  });
-  const page = await browser.newPage();
-  const problems = [];
-  page.on("pageerror", (error) => problems.push(error.message));
-  await page.evaluateOnNewDocument(() => {
-    window.soundStarts = 0;
-    const start = AudioBufferSourceNode.prototype.start;
-    AudioBufferSourceNode.prototype.start = function (...args) {
-      window.soundStarts += 1;
-      return start.apply(this, args);
-    };
-  });
-  if (options.before) await options.before(page);
-  if (options.touch) await page.emulate(options.touch);
-  else await page.setViewport({ ...DesignViewport, deviceScaleFactor: options.ratio || 1 });
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  await page.goto(base + query);
-  await page.waitForFunction(() => typeof KavrelPage !== "undefined" && KavrelPage.scene.forms.length > 0,
-    { timeout: 0 });
-  t.after(() => assert.deepStrictEqual(problems, [], "the page raised errors"));
-  return { page, base };
-}
-
-const snapshot = (page) => page.evaluate(() => KavrelPage.snapshot());
-
-async function until(page, predicate, ...args) {
-  await page.waitForFunction(predicate, { timeout: 0, polling: 50 }, ...args);
-}
 
 async function screenshot(page) {
   return decodePng(Buffer.from(await page.screenshot({ type: "png" })));

@@ -1,11 +1,12 @@
 "use strict";
 // What every browser test shares: dist/web served on the loopback, and
 // Debian's Chromium started headless with a fresh profile, driven by
-// puppeteer-core.
+// puppeteer-core; the page opened there, its state read and waited for.
 const fs = require("fs");
 const http = require("http");
 const os = require("os");
 const path = require("path");
+const assert = require("assert");
 const puppeteer = require("puppeteer-core");
 
 const Types = {
@@ -39,6 +40,8 @@ async function launch(extraFlags = []) {
     userDataDir: profile,
     args: ChromiumFlags.concat(extraFlags),
     protocolTimeout: 600000,
+    // The window's own size unless a test emulates one (setViewport).
+    defaultViewport: null,
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {
@@ -48,4 +51,44 @@ async function launch(extraFlags = []) {
   return browser;
 }
 
-module.exports = { serve, launch };
+const Dist = process.env.KAVREL_WEB_DIST;
+const DesignViewport = { width: 634, height: 412 + 20 };
+
+// The page at `query` in a fresh browser, Web Audio starts counted.
+async function open(t, query = "", options = {}) {
+  const server = await serve(Dist);
+  const browser = await launch(options.flags || []);
+  t.after(async () => {
+    await browser.close();
+    server.close();
+  });
+  const page = await browser.newPage();
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(error.message));
+  await page.evaluateOnNewDocument(() => {
+    window.soundStarts = 0;
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      window.soundStarts += 1;
+      return start.apply(this, args);
+    };
+  });
+  if (options.before) await options.before(page);
+  if (options.touch) await page.emulate(options.touch);
+  else if (!options.windowed) await page.setViewport({ ...DesignViewport, deviceScaleFactor: options.ratio || 1 });
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  await page.goto(base + query);
+  await page.waitForFunction(() => typeof KavrelPage !== "undefined" && KavrelPage.scene.forms.length > 0,
+    { timeout: 0 });
+  t.after(() => assert.deepStrictEqual(problems, [], "the page raised errors"));
+  return { page, base };
+}
+
+const snapshot = (page) => page.evaluate(() => KavrelPage.snapshot());
+
+async function until(page, predicate, ...args) {
+  await page.waitForFunction(predicate, { timeout: 0, polling: 50 }, ...args);
+}
+
+module.exports = { serve, launch, open, snapshot, until, Dist, DesignViewport };
+
