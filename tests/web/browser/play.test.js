@@ -142,6 +142,8 @@ test("pad_fires_pauses_answers", async (t) => {
 test("pad_plugged_mid_game", async (t) => {
   const { page } = await open(t, "", { before: virtualPads });
   const start = await snapshot(page);
+  // Two pads plugged in during play: the second steers.
+  await page.evaluate(() => window.pads.plug(0));
   await page.evaluate(() => window.pads.plug(1));
   await button(page, 1, "right", true);
   await until(page, (left) => KavrelPage.snapshot().launcher.left > left, start.launcher.left);
@@ -150,8 +152,7 @@ test("pad_plugged_mid_game", async (t) => {
   const gone = await after(page, (await snapshot(page)).t, 1000);
   const later = await after(page, gone.t, 1000);
   assert.strictEqual(later.launcher.left, gone.launcher.left, "no step after the pad is pulled out");
-  // Another pad, plugged in later, steers.
-  await page.evaluate(() => window.pads.plug(0));
+  // The one left steers on.
   await button(page, 0, "left", true);
   await until(page, (left) => KavrelPage.snapshot().launcher.left < left, later.launcher.left);
   await button(page, 0, "left", false);
