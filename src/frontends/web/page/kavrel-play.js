@@ -80,9 +80,11 @@ function KavrelPlayControls(page) {
   // ---- keys and menus ------------------------------------------------------
 
   // P, M and F11 on the game window, with no modifier, are the player's;
-  // paused, every other key of the game waits. Whether the key was taken.
+  // paused, every other key of the game waits (the browser's own Ctrl and
+  // Meta keys stay the browser's). Whether the key was taken.
   function takeKey(event) {
-    if (event.altKey || event.ctrlKey || event.metaKey) return paused;
+    if (event.ctrlKey || event.metaKey) return false;
+    if (event.altKey || event.shiftKey) return paused;
     const actions = { p: () => pause(!paused), m: () => setSound(!soundOn), F11: toggleFullScreen };
     const action = actions[event.key.length === 1 ? event.key.toLowerCase() : event.key];
     if (!action) return paused;
