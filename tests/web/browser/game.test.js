@@ -8,11 +8,10 @@ const assert = require("assert");
 const fs = require("fs");
 const path = require("path");
 const test = require("node:test");
-const { open, snapshot, until, Dist } = require("./harness");
+const { open, snapshot, until, serveScript, finishGame, Scenarios } = require("./harness");
 const { decodePng, decodeBmp, find, same, colourBox } = require("./images");
 
 const Source = path.resolve(__dirname, "../../..");
-const Scenarios = path.join(Source, "tests/replay");
 
 async function screenshot(page) {
   return decodePng(Buffer.from(await page.screenshot({ type: "png" })));
@@ -52,16 +51,6 @@ function nativeDumps(name) {
 function nativeSounds(name) {
   return fs.readFileSync(path.join(Scenarios, name + ".expected.jsonl"), "utf8").split("\n")
     .filter((line) => line.includes('"event":"sound"')).length;
-}
-
-// A scenario served beside the page, optionally cut before its first line
-// matching `cutAt`, for ?play=.
-function serveScript(name, cutAt) {
-  let lines = fs.readFileSync(path.join(Scenarios, name + ".txt"), "utf8").split("\n");
-  if (cutAt) lines = lines.slice(0, lines.findIndex((line) => line === cutAt));
-  const served = `test-${name}${cutAt ? "-cut" : ""}.txt`;
-  fs.writeFileSync(path.join(Dist, served), lines.join("\n") + "\n");
-  return served;
 }
 
 const launcherArt = decodeBmp(fs.readFileSync(path.join(Source, "resources/launcher_101.bmp")));
@@ -180,14 +169,6 @@ test("whole_game", async (t) => {
   await page.waitForFunction(() => typeof KavrelPage !== "undefined" && KavrelPage.scene.forms.length > 0, { timeout: 0 });
   assert.deepStrictEqual(await page.evaluate(() => [...Module.FS.readFile("/app/score.dat")]), expected);
 });
-
-async function finishGame(t, options) {
-  const script = serveScript("whole_game", "button CmdSave");
-  const opened = await open(t, `?play=${script}&speed=8`, options);
-  await until(opened.page, () => !KavrelPage.playing);
-  await opened.page.waitForSelector('#game button.widget[data-name="CmdSave"]', { visible: true, timeout: 0 });
-  return opened;
-}
 
 async function saveAs(page, name) {
   await page.click('#game button.widget[data-name="CmdSave"]');

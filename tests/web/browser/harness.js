@@ -52,6 +52,7 @@ async function launch(extraFlags = []) {
 }
 
 const Dist = process.env.KAVREL_WEB_DIST;
+const Scenarios = path.resolve(__dirname, "../../replay");
 const DesignViewport = { width: 634, height: 412 + 20 };
 
 // The page at `query` in a fresh browser, Web Audio starts counted.
@@ -90,5 +91,25 @@ async function until(page, predicate, ...args) {
   await page.waitForFunction(predicate, { timeout: 0, polling: 50 }, ...args);
 }
 
-module.exports = { serve, launch, open, snapshot, until, Dist, DesignViewport };
+// A scenario served beside the page, optionally cut before its first line
+// matching `cutAt`, for ?play=.
+function serveScript(name, cutAt) {
+  let lines = fs.readFileSync(path.join(Scenarios, name + ".txt"), "utf8").split("\n");
+  if (cutAt) lines = lines.slice(0, lines.findIndex((line) => line === cutAt));
+  const served = `test-${name}${cutAt ? "-cut" : ""}.txt`;
+  fs.writeFileSync(path.join(Dist, served), lines.join("\n") + "\n");
+  return served;
+}
+
+// The page playing tests/replay/whole_game.txt up to its save: the game
+// over, the player's to go on.
+async function finishGame(t, options) {
+  const script = serveScript("whole_game", "button CmdSave");
+  const opened = await open(t, `?play=${script}&speed=8`, options);
+  await until(opened.page, () => !KavrelPage.playing);
+  await opened.page.waitForSelector('#game button.widget[data-name="CmdSave"]', { visible: true, timeout: 0 });
+  return opened;
+}
+
+module.exports = { serve, launch, open, snapshot, until, serveScript, finishGame, Dist, Scenarios, DesignViewport };
 

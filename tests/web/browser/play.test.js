@@ -11,7 +11,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const test = require("node:test");
-const { open, snapshot, until } = require("./harness");
+const { open, snapshot, until, finishGame } = require("./harness");
 
 // The native driver.
 const Replay = process.env.KAVREL_REPLAY;
@@ -137,6 +137,47 @@ test("pad_fires_pauses_answers", async (t) => {
   const lines = inputLines(await recording(page));
   assert.deepStrictEqual(lines.filter((line) => !line.startsWith("resize ")).slice(0, 2), ["keydown 13", "keypress 13"],
     "the south button is Enter's key down and key press");
+});
+
+// Presses and lets go of a pad's button until the focused element is the
+// one named `name` (a widget's data-name): the d-pad moving the focus.
+async function padFocus(page, which, name) {
+  const focusedName = () => page.evaluate(() => document.activeElement && document.activeElement.dataset.name);
+  for (let tries = 0; tries < 8 && (await focusedName()) !== name; ++tries) {
+    await button(page, 0, which, true);
+    await framesPass(page);
+    await button(page, 0, which, false);
+    await framesPass(page);
+  }
+  assert.strictEqual(await focusedName(), name, `the d-pad brought the focus to ${name}`);
+}
+
+async function padPress(page) {
+  await button(page, 0, "south", true);
+  await framesPass(page);
+  await button(page, 0, "south", false);
+  await framesPass(page);
+}
+
+test("pad_small_windows", async (t) => {
+  const { page } = await finishGame(t, { before: virtualPads });
+  await page.evaluate(() => window.pads.plug(0));
+  // The game over: the d-pad brings the focus to Save, the south button
+  // presses it.
+  await padFocus(page, "down", "CmdSave");
+  await padPress(page);
+  const box = await page.waitForSelector("#layers .overlay input.widget", { timeout: 0 });
+  await box.type("Pad Ace");
+  await until(page, () => KavrelPage.snapshot().modal && KavrelPage.snapshot().modal.text === "Pad Ace");
+  // In the name window the d-pad moves on to its button.
+  await padFocus(page, "right", "Command1");
+  await padPress(page);
+  await until(page, () => KavrelPage.snapshot().modal && KavrelPage.snapshot().modal.form === "FrmScores");
+  const rows = (await snapshot(page)).modal.rows.map((row) => row.caption);
+  assert.ok(rows[0].includes("Pad Ace"), `the table's first row: ${rows[0]}`);
+  await padFocus(page, "right", "Command1");
+  await padPress(page);
+  await until(page, () => KavrelPage.snapshot().modal === null && !document.querySelector("#layers .overlay"));
 });
 
 test("pad_plugged_mid_game", async (t) => {

@@ -114,7 +114,10 @@ const KavrelPage = (() => {
       return;
     }
     if (event.ctrlKey || event.metaKey || event.key === "Tab" || /^F\d+$/.test(event.key)) return;
-    event.preventDefault();
+    // The game sees every key first; a focused push button takes Space too,
+    // pressed by the browser as natively by the toolkit.
+    const focused = document.activeElement;
+    if (!(event.key === " " && focused && focused.matches("#game button.widget"))) event.preventDefault();
     input("keydown " + event.keyCode);
     const typed = event.key.length === 1 ? event.key.charCodeAt(0) : TypedControlKeys[event.key];
     if (typed !== undefined) input("keypress " + typed);
