@@ -9,13 +9,20 @@
 
 namespace {
 
+// Polls the pads over and over, the first poll (opening what is plugged
+// in) left out.
+void Polls(benchmark::State& state, tk::gamepad::Gamepads& pads)
+{
+    pads.Poll();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pads.Poll());
+}
+
 // No pad plugged in: what looking for one costs.
 void PadPollNoPad(benchmark::State& state)
 {
     tk::gamepad::Gamepads pads;
-    pads.Poll();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(pads.Poll());
+    Polls(state, pads);
 }
 BENCHMARK(PadPollNoPad);
 
@@ -25,9 +32,7 @@ void PadPollIdle(benchmark::State& state)
 {
     tk::gamepad::Gamepads pads;
     VirtualPad pad;
-    pads.Poll();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(pads.Poll());
+    Polls(state, pads);
 }
 BENCHMARK(PadPollIdle);
 
