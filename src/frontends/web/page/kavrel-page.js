@@ -37,7 +37,6 @@ const KavrelPage = (() => {
   const measure = document.createElement("canvas").getContext("2d");
   const play = KavrelPlayControls({
     call,
-    keyDown: onKeyDown,
     modalOpen,
     menuOpen: () => openMenu !== null,
     refreshMenus: () => { if (mainForm()) showMenus(mainForm()); },
@@ -843,7 +842,7 @@ const KavrelPage = (() => {
     get playing() { return playing; },
     get scene() { return scene; },
     get soundState() { return audio ? audio.state : "none"; },
-    // For the tests: the player's pause, sound and full screen.
+    // For the tests: whether the player paused the game, and turned its sound off.
     get paused() { return play.paused; },
     get soundOn() { return play.soundOn; },
     // For the tests: every sound the game asked for, in order.

@@ -3,14 +3,14 @@
 // game offers it: pause (P), sound (M, remembered in the browser's storage)
 // and full screen (F11), three checked items at the end of the game's
 // Control menu, and the game controllers read through the Gamepad API as
-// the keys they stand for. None of them is an input of the game's, so a
-// recording holds no trace of them. `page` is what kavrel-page.js lends:
+// the keys they stand for. Pause, sound and full screen are no input of
+// the game's, so a recording holds no trace of them; a pad's strokes reach
+// the page's own key handling as keyboard events, so a recording holds the
+// keys they stand for. `page` is what kavrel-page.js lends:
 //   call(name, text, number)  an export of the game, its text answer
-//   keyDown(event)            the page's keyboard entry point
 //   modalOpen(), menuOpen()   where the player is
 //   refreshMenus()            the menus shown again with the checks
 //   fitToPage()               the game told the page's size
-// eslint-disable-next-line no-unused-vars
 function KavrelPlayControls(page) {
   const SoundKey = "kavrel.sound";
   // The keys a pad's strokes stand for, as the keyboard delivers them.
