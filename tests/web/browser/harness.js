@@ -32,7 +32,9 @@ function serve(folder) {
 const ChromiumFlags = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
   "--disable-component-update", "--disable-sync", "--no-first-run", "--mute-audio"];
 
-async function launch(extraFlags = []) {
+// `windowed`: the page takes the browser window's own size (and follows it
+// to full screen) instead of an emulated one.
+async function launch(extraFlags = [], windowed = false) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "kavrel-chromium-"));
   const browser = await puppeteer.launch({
     executablePath: "/usr/bin/chromium",
@@ -40,8 +42,7 @@ async function launch(extraFlags = []) {
     userDataDir: profile,
     args: ChromiumFlags.concat(extraFlags),
     protocolTimeout: 600000,
-    // The window's own size unless a test emulates one (setViewport).
-    defaultViewport: null,
+    ...(windowed ? { defaultViewport: null } : {}),
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {
@@ -58,7 +59,7 @@ const DesignViewport = { width: 634, height: 412 + 20 };
 // The page at `query` in a fresh browser, Web Audio starts counted.
 async function open(t, query = "", options = {}) {
   const server = await serve(Dist);
-  const browser = await launch(options.flags || []);
+  const browser = await launch(options.flags || [], options.windowed);
   t.after(async () => {
     await browser.close();
     server.close();
