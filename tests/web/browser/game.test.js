@@ -9,22 +9,12 @@ const fs = require("fs");
 const path = require("path");
 const test = require("node:test");
 const { open, snapshot, until, serveScript, finishGame, Scenarios } = require("./harness");
-const { decodePng, decodeBmp, find, same, colourBox } = require("./images");
+const { decodePng, decodeBmp, find, same, colourBox, drawnNear } = require("./images");
 
 const Source = path.resolve(__dirname, "../../..");
 
 async function screenshot(page) {
   return decodePng(Buffer.from(await page.screenshot({ type: "png" })));
-}
-
-// The art drawn exactly, its corner within two device pixels of `at` (a
-// half pixel of the game's twips rounds either way); the corner found, or
-// null.
-function drawnNear(shot, at, art, scale) {
-  for (let dy = -2; dy <= 2; ++dy)
-    for (let dx = -2; dx <= 2; ++dx)
-      if (same(shot, at.x + dx, at.y + dy, art, scale)) return { x: at.x + dx, y: at.y + dy };
-  return null;
 }
 
 // The page paints at its next animation frame, and the game may place the

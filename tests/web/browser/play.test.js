@@ -12,10 +12,14 @@ const os = require("os");
 const path = require("path");
 const test = require("node:test");
 const { open, snapshot, until, finishGame } = require("./harness");
+const { decodePng, decodeBmp, colourBox, drawnNear } = require("./images");
 
 // The native driver.
 const Replay = process.env.KAVREL_REPLAY;
 const Buttons = { south: 0, start: 9, up: 12, down: 13, left: 14, right: 15 };
+// The launcher's art as the game shows it, by its picture's resource number.
+const launcherArt = (picture) =>
+  decodeBmp(fs.readFileSync(path.resolve(__dirname, `../../../resources/launcher_${picture}.bmp`)));
 
 // Pads the page reads through navigator.getGamepads, in the standard
 // mapping; the test plugs them in, presses their buttons and moves their
@@ -208,6 +212,15 @@ test("pause_stops_the_clock", async (t) => {
   const held = await snapshot(page);
   assert.strictEqual(await page.$eval("#game .paused-notice", (notice) => notice.hidden ? "" : notice.textContent),
     "Paused — press P");
+  // The field stays drawn, the notice's white letters over it.
+  const shot = decodePng(Buffer.from(await page.screenshot({ type: "png" })));
+  const at = { x: Math.round(held.launcher.left / 15), y: 20 + Math.round(held.launcher.top / 15) };
+  assert.ok(drawnNear(shot, at, launcherArt(held.launcher.picture), 1), "the launcher is drawn under the pause");
+  const notice = await page.$eval("#game .paused-notice", (element) => {
+    const box = element.getBoundingClientRect();
+    return { x: Math.ceil(box.left), y: Math.ceil(box.top), width: Math.floor(box.width), height: Math.floor(box.height) };
+  });
+  assert.ok(colourBox(shot, notice, [255, 255, 255]), "the notice shows in white");
   // Three seconds of the page's time: the game's clock, the targets and the
   // shot stand; keys wait.
   const since = await page.evaluate(() => performance.now());
