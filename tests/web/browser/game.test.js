@@ -8,62 +8,13 @@ const assert = require("assert");
 const fs = require("fs");
 const path = require("path");
 const test = require("node:test");
-const { serve, launch } = require("./harness");
-const { decodePng, decodeBmp, find, same, colourBox } = require("./images");
+const { open, snapshot, until, serveScript, finishGame, Scenarios } = require("./harness");
+const { decodePng, decodeBmp, find, same, colourBox, drawnNear } = require("./images");
 
-const Dist = process.env.KAVREL_WEB_DIST;
 const Source = path.resolve(__dirname, "../../..");
-const Scenarios = path.join(Source, "tests/replay");
-const DesignViewport = { width: 634, height: 412 + 20 };
-
-// The page at `query` in a fresh browser, Web Audio starts counted.
-async function open(t, query = "", options = {}) {
-  const server = await serve(Dist);
-  const browser = await launch(options.flags || []);
-  t.after(async () => {
-    await browser.close();
-    server.close();
-  });
-  const page = await browser.newPage();
-  const problems = [];
-  page.on("pageerror", (error) => problems.push(error.message));
-  await page.evaluateOnNewDocument(() => {
-    window.soundStarts = 0;
-    const start = AudioBufferSourceNode.prototype.start;
-    AudioBufferSourceNode.prototype.start = function (...args) {
-      window.soundStarts += 1;
-      return start.apply(this, args);
-    };
-  });
-  if (options.before) await options.before(page);
-  if (options.touch) await page.emulate(options.touch);
-  else await page.setViewport({ ...DesignViewport, deviceScaleFactor: options.ratio || 1 });
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  await page.goto(base + query);
-  await page.waitForFunction(() => typeof KavrelPage !== "undefined" && KavrelPage.scene.forms.length > 0,
-    { timeout: 0 });
-  t.after(() => assert.deepStrictEqual(problems, [], "the page raised errors"));
-  return { page, base };
-}
-
-const snapshot = (page) => page.evaluate(() => KavrelPage.snapshot());
-
-async function until(page, predicate, ...args) {
-  await page.waitForFunction(predicate, { timeout: 0, polling: 50 }, ...args);
-}
 
 async function screenshot(page) {
   return decodePng(Buffer.from(await page.screenshot({ type: "png" })));
-}
-
-// The art drawn exactly, its corner within two device pixels of `at` (a
-// half pixel of the game's twips rounds either way); the corner found, or
-// null.
-function drawnNear(shot, at, art, scale) {
-  for (let dy = -2; dy <= 2; ++dy)
-    for (let dx = -2; dx <= 2; ++dx)
-      if (same(shot, at.x + dx, at.y + dy, art, scale)) return { x: at.x + dx, y: at.y + dy };
-  return null;
 }
 
 // The page paints at its next animation frame, and the game may place the
@@ -90,16 +41,6 @@ function nativeDumps(name) {
 function nativeSounds(name) {
   return fs.readFileSync(path.join(Scenarios, name + ".expected.jsonl"), "utf8").split("\n")
     .filter((line) => line.includes('"event":"sound"')).length;
-}
-
-// A scenario served beside the page, optionally cut before its first line
-// matching `cutAt`, for ?play=.
-function serveScript(name, cutAt) {
-  let lines = fs.readFileSync(path.join(Scenarios, name + ".txt"), "utf8").split("\n");
-  if (cutAt) lines = lines.slice(0, lines.findIndex((line) => line === cutAt));
-  const served = `test-${name}${cutAt ? "-cut" : ""}.txt`;
-  fs.writeFileSync(path.join(Dist, served), lines.join("\n") + "\n");
-  return served;
 }
 
 const launcherArt = decodeBmp(fs.readFileSync(path.join(Source, "resources/launcher_101.bmp")));
@@ -218,14 +159,6 @@ test("whole_game", async (t) => {
   await page.waitForFunction(() => typeof KavrelPage !== "undefined" && KavrelPage.scene.forms.length > 0, { timeout: 0 });
   assert.deepStrictEqual(await page.evaluate(() => [...Module.FS.readFile("/app/score.dat")]), expected);
 });
-
-async function finishGame(t, options) {
-  const script = serveScript("whole_game", "button CmdSave");
-  const opened = await open(t, `?play=${script}&speed=8`, options);
-  await until(opened.page, () => !KavrelPage.playing);
-  await opened.page.waitForSelector('#game button.widget[data-name="CmdSave"]', { visible: true, timeout: 0 });
-  return opened;
-}
 
 async function saveAs(page, name) {
   await page.click('#game button.widget[data-name="CmdSave"]');
