@@ -173,7 +173,9 @@ TEST_F(PadTest, AHeldDirectionRepeatsAtTheKeyboardsPaceUntilLetGo)
     const auto repeat = std::ranges::find_if(log, [](const auto& k) { return k.key == Qt::Key_Left && k.autoRepeat; });
     ASSERT_NE(repeat, log.end());
     EXPECT_FALSE(first->autoRepeat);
-    EXPECT_GE(repeat->at - first->at, pace.delay.count()) << "the first repeat waits the keyboard's delay";
+    // The pad's clock and this one each count whole milliseconds, so they
+    // may see the same wait one apart.
+    EXPECT_GE(repeat->at - first->at, pace.delay.count() - 1) << "the first repeat waits the keyboard's delay";
 
     // Nothing comes after the pad let go, however long one looks.
     const int presses = keys->Count(Qt::Key_Left, true);
