@@ -6,6 +6,7 @@
 //   node --test --test-name-pattern=NAME game.test.js   (DIST and REPLAY set)
 const assert = require("assert");
 const fs = require("fs");
+const os = require("os");
 const path = require("path");
 const test = require("node:test");
 const { serve, launch } = require("./harness");
@@ -16,15 +17,44 @@ const Source = path.resolve(__dirname, "../../..");
 const Scenarios = path.join(Source, "tests/replay");
 const DesignViewport = { width: 634, height: 412 + 20 };
 
-// The page at `query` in a fresh browser, Web Audio starts counted.
-async function open(t, query = "", options = {}) {
-  const server = await serve(Dist);
-  const browser = await launch(options.flags || []);
-  t.after(async () => {
-    await browser.close();
+// A copy of dist/web served on the loopback for one test, with `files`
+// (name: text) beside the page: dist/web stays as the build made it.
+async function site(t, files = {}) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "kavrel-site-"));
+  fs.cpSync(Dist, folder, { recursive: true });
+  for (const [name, text] of Object.entries(files)) fs.writeFileSync(path.join(folder, name), text);
+  const server = await serve(folder);
+  t.after(() => {
     server.close();
+    fs.rmSync(folder, { recursive: true, force: true });
   });
-  const page = await browser.newPage();
+  return `http://127.0.0.1:${server.address().port}/`;
+}
+
+// The page at `query` (with options.files served beside it) in a fresh
+// browser, Web Audio starts counted.
+async function open(t, query = "", options = {}) {
+  const base = await site(t, options.files);
+  const browser = await launch(options.flags || []);
+  t.after(() => browser.close());
+  const page = await openPage(t, browser, base + query, options);
+  return { page, base, browser };
+}
+
+async function windowPage(browser) {
+  const known = new Set(browser.targets());
+  const session = await browser.target().createCDPSession();
+  await session.send("Target.createTarget", { url: "about:blank", newWindow: true });
+  await session.detach();
+  const target = await browser.waitForTarget((candidate) => candidate.type() === "page" && !known.has(candidate),
+    { timeout: 0 });
+  return target.page();
+}
+
+// Another page of `browser` at `url`; with options.window in a window of
+// its own, so that it is shown (and gets animation frames) beside the others.
+async function openPage(t, browser, url, options = {}) {
+  const page = options.window ? await windowPage(browser) : await browser.newPage();
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
   await page.evaluateOnNewDocument(() => {
@@ -38,12 +68,11 @@ async function open(t, query = "", options = {}) {
   if (options.before) await options.before(page);
   if (options.touch) await page.emulate(options.touch);
   else await page.setViewport({ ...DesignViewport, deviceScaleFactor: options.ratio || 1 });
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  await page.goto(base + query);
+  await page.goto(url);
   await page.waitForFunction(() => typeof KavrelPage !== "undefined" && KavrelPage.scene.forms.length > 0,
     { timeout: 0 });
   t.after(() => assert.deepStrictEqual(problems, [], "the page raised errors"));
-  return { page, base };
+  return page;
 }
 
 const snapshot = (page) => page.evaluate(() => KavrelPage.snapshot());
@@ -92,14 +121,12 @@ function nativeSounds(name) {
     .filter((line) => line.includes('"event":"sound"')).length;
 }
 
-// A scenario served beside the page, optionally cut before its first line
-// matching `cutAt`, for ?play=.
-function serveScript(name, cutAt) {
+// A scenario's text, optionally cut before its first line `cutAt`, to serve
+// beside the page for ?play=.
+function scriptText(name, cutAt) {
   let lines = fs.readFileSync(path.join(Scenarios, name + ".txt"), "utf8").split("\n");
   if (cutAt) lines = lines.slice(0, lines.findIndex((line) => line === cutAt));
-  const served = `test-${name}${cutAt ? "-cut" : ""}.txt`;
-  fs.writeFileSync(path.join(Dist, served), lines.join("\n") + "\n");
-  return served;
+  return lines.join("\n") + "\n";
 }
 
 const launcherArt = decodeBmp(fs.readFileSync(path.join(Source, "resources/launcher_101.bmp")));
@@ -204,9 +231,8 @@ test("enter_and_click_fire", async (t) => {
 });
 
 test("whole_game", async (t) => {
-  const script = serveScript("whole_game");
-  const { page, base } = await open(t, `?play=${script}&speed=8`,
-    { flags: ["--autoplay-policy=no-user-gesture-required"] });
+  const { page, base } = await open(t, "?play=whole_game.txt&speed=8",
+    { files: { "whole_game.txt": scriptText("whole_game") }, flags: ["--autoplay-policy=no-user-gesture-required"] });
   await until(page, () => !KavrelPage.playing);
   // Every state the native driver printed for this script, here too; every
   // firing and hit heard once.
@@ -219,20 +245,34 @@ test("whole_game", async (t) => {
   assert.deepStrictEqual(await page.evaluate(() => [...Module.FS.readFile("/app/score.dat")]), expected);
 });
 
-async function finishGame(t, options) {
-  const script = serveScript("whole_game", "button CmdSave");
-  const opened = await open(t, `?play=${script}&speed=8`, options);
-  await until(opened.page, () => !KavrelPage.playing);
-  await opened.page.waitForSelector('#game button.widget[data-name="CmdSave"]', { visible: true, timeout: 0 });
+// A game played to its end, the page showing the save button.
+const FinishedGame = "?play=finished.txt&speed=8";
+const finishedFiles = () => ({ "finished.txt": scriptText("whole_game", "button CmdSave") });
+
+async function atTheSave(page) {
+  await until(page, () => !KavrelPage.playing);
+  await page.waitForSelector('#game button.widget[data-name="CmdSave"]', { visible: true, timeout: 0 });
+}
+
+async function finishGame(t, options = {}) {
+  const opened = await open(t, FinishedGame, { ...options, files: finishedFiles() });
+  await atTheSave(opened.page);
   return opened;
 }
 
-async function saveAs(page, name) {
+const SaveOk = '#layers .overlay button.widget[data-name="Command1"]';
+
+// Save, the name typed in the name window, its OK not yet pressed.
+async function typeName(page, name) {
   await page.click('#game button.widget[data-name="CmdSave"]');
   const box = await page.waitForSelector("#layers .overlay input.widget", { timeout: 0 });
   await box.type(name);
   await until(page, (typed) => KavrelPage.snapshot().modal && KavrelPage.snapshot().modal.text === typed, name);
-  await page.click('#layers .overlay button.widget[data-name="Command1"]');
+}
+
+async function saveAs(page, name) {
+  await typeName(page, name);
+  await page.click(SaveOk);
 }
 
 test("save_name_reload", async (t) => {
@@ -295,4 +335,54 @@ test("storage_refused", async (t) => {
   await page.waitForSelector("#layers .msgbox", { timeout: 0 });
   await page.click("#layers .msgbox .buttons button");
   assert.match(await page.$eval("#notes", (notes) => notes.textContent), /Scores cannot be kept/);
+});
+
+test("two_tabs_save", async (t) => {
+  // Two windows of one browser (tabs in one window would leave the one
+  // behind without frames). Each reports on a channel when the page asks for the table's Web
+  // Lock (the test's own hold aside), and presses the name window's OK when
+  // told to on another.
+  const instrument = (page, tab) => page.evaluateOnNewDocument((name, ok) => {
+    const request = LockManager.prototype.request;
+    const asks = new BroadcastChannel("kavrel-test-lock-asks");
+    LockManager.prototype.request = function (...args) {
+      if (args[0] === "kavrel.score.dat" && !window.testHolding) asks.postMessage(name);
+      return request.apply(this, args);
+    };
+    new BroadcastChannel("kavrel-test-save").onmessage = () => document.querySelector(ok).click();
+  }, tab, SaveOk);
+  const { page: first, browser } = await finishGame(t, { window: true, before: (page) => instrument(page, "first") });
+  const second = await openPage(t, browser, new URL(FinishedGame, first.url()).href,
+    { window: true, before: (page) => instrument(page, "second") });
+  await atTheSave(second);
+  // Both tabs finished with the table as it was, and have their names typed.
+  await typeName(first, "First Tab");
+  await typeName(second, "Second Tab");
+  // With the lock held, both press OK at once; the lock is let go once both
+  // tabs have asked for it, so their saves overlap: each must take in the
+  // other's record before putting in its own.
+  await first.evaluate(() => new Promise((held) => {
+    const asked = new Set();
+    const asks = new BroadcastChannel("kavrel-test-lock-asks");
+    window.testHolding = true;
+    navigator.locks.request("kavrel.score.dat", () => new Promise((release) => {
+      asks.onmessage = (event) => {
+        asked.add(event.data);
+        if (asked.size === 2) release();
+      };
+      new BroadcastChannel("kavrel-test-save").postMessage("save");
+      held();
+    }));
+    window.testHolding = false;
+  }));
+  for (const page of [first, second])
+    await until(page, () => KavrelPage.snapshot().modal && KavrelPage.snapshot().modal.form === "FrmScores");
+  // The table kept holds both, each once, with the game's score.
+  const stored = Buffer.from(await first.evaluate(() => localStorage.getItem("kavrel.score.dat")), "base64");
+  const records = [];
+  for (let at = 0; at + 14 <= stored.length; at += 14)
+    records.push([stored.subarray(at, at + 10).toString("latin1").trimEnd(), stored.readInt32LE(at + 10)]);
+  for (const name of ["First Tab", "Second Tab"])
+    assert.deepStrictEqual(records.filter((record) => record[0] === name), [[name, 5325]],
+      `${name} in the table kept: ${JSON.stringify(records)}`);
 });

@@ -16,7 +16,9 @@ const KavrelPage = (() => {
   const RecordBytes = 14;
   const PlayKey = "kavrel.play";
   // errno values of the WebAssembly build's C library.
-  const Errno = { EACCES: 2, ENOSPC: 51 };
+  const Errno = { EACCES: 2, EAGAIN: 6, EIO: 29, ENOSPC: 51 };
+  // flock's operations.
+  const Flock = { SH: 1, EX: 2, NB: 4, UN: 8 };
 
   const pictures = new Map();
   const windows = new Map();
@@ -643,29 +645,86 @@ const KavrelPage = (() => {
     }
   }
 
-  // The whole table goes in one write, so a reader never finds half of it;
-  // the lock keeps two tabs from saving at once.
-  function persist(path, bytes) {
-    if (path !== AppFolder && path !== AppFolder + "/" + ScoreFile) return Promise.resolve();
-    if (!bytes) bytes = Module.FS.readFile(AppFolder + "/" + ScoreFile);
-    const write = () => {
-      try {
-        window.localStorage.setItem(ScoresKey, toBase64(bytes));
-        note("storage-note", "");
-        return 0;
-      } catch (error) {
-        refused(error);
-        return error && error.name === "QuotaExceededError" ? Errno.ENOSPC : Errno.EACCES;
-      }
-    };
-    const locked = navigator.locks ? navigator.locks.request(ScoresLock, () => write()) : Promise.resolve(write());
-    return locked.then((errno) => (errno === 0 ? undefined : Promise.reject(errno)));
+  // The whole table goes in one write, so a reader never finds half of it.
+  // The error number of a refusal, 0 once stored.
+  function store(bytes) {
+    try {
+      window.localStorage.setItem(ScoresKey, toBase64(bytes));
+      note("storage-note", "");
+      return 0;
+    } catch (error) {
+      refused(error);
+      return error && error.name === "QuotaExceededError" ? Errno.ENOSPC : Errno.EACCES;
+    }
   }
 
-  // Another tab saved: this one reads the table it left.
+  // The Web Lock of the table, as this page holds it for the game: the
+  // folder handle it was taken on, its mode, and its release.
+  let scoresLock = null;
+
+  function whileLocked(work) {
+    return navigator.locks ? navigator.locks.request(ScoresLock, work) : Promise.resolve(work());
+  }
+
+  // The game locks the score folder (flock) around each reading of the
+  // table and each save. The page holds the table's Web Lock meanwhile,
+  // shared or exclusive as the game asks, and takes in the table the
+  // browser keeps as it gets the lock: the game reads what another tab
+  // saved last, and a save is one read-modify-write that no other tab's
+  // comes between. With LOCK_NB a lock held elsewhere is answered at once
+  // (EAGAIN); the game waits and tries again, as it does natively.
+  function lockFolder(fd, path, operation) {
+    if (path !== AppFolder || !navigator.locks) return Promise.resolve(0);
+    if (scoresLock && scoresLock.fd === fd) unlockFolder();
+    if (operation & Flock.UN) return Promise.resolve(0);
+    const mode = operation & Flock.EX ? "exclusive" : "shared";
+    return new Promise((answer) => {
+      navigator.locks.request(ScoresLock, { mode, ifAvailable: (operation & Flock.NB) !== 0 }, (lock) => {
+        if (!lock) {
+          answer(Errno.EAGAIN);
+          return null;
+        }
+        return new Promise((release) => {
+          scoresLock = { fd, mode, release };
+          try {
+            const stored = storedScores();
+            if (stored) Module.FS.writeFile(AppFolder + "/" + ScoreFile, stored);
+            answer(0);
+          } catch (error) {
+            console.error("kavrel: the stored score table could not be taken in:", error);
+            unlockFolder();
+            answer(Errno.EIO);
+          }
+        });
+      }).catch((error) => {
+        refused(error);
+        answer(Errno.EACCES);
+      });
+    });
+  }
+
+  function unlockFolder() {
+    if (!scoresLock) return;
+    scoresLock.release();
+    scoresLock = null;
+  }
+
+  // A save made lasting (the score folder synced after the new table took
+  // the old one's place) is stored, under the lock the game holds.
+  function persist(path) {
+    if (path !== AppFolder && path !== AppFolder + "/" + ScoreFile) return Promise.resolve();
+    const bytes = Module.FS.readFile(AppFolder + "/" + ScoreFile);
+    const stored = scoresLock && scoresLock.mode === "exclusive" ? Promise.resolve(store(bytes))
+      : whileLocked(() => store(bytes));
+    return stored.then((errno) => (errno === 0 ? undefined : Promise.reject(errno)));
+  }
+
+  // Another tab saved: this one reads the table it left, unless the game
+  // holds the lock (it took the table in as it got it).
   function onStorage(event) {
-    if (event.key === ScoresKey && event.newValue !== null && running)
-      Module.FS.writeFile(AppFolder + "/" + ScoreFile, fromBase64(event.newValue));
+    if (event.key !== ScoresKey || !running || scoresLock) return;
+    const stored = storedScores();
+    if (stored) Module.FS.writeFile(AppFolder + "/" + ScoreFile, stored);
   }
 
   function download(name, bytes, type) {
@@ -704,7 +763,10 @@ const KavrelPage = (() => {
         " bytes are not whole records of " + RecordBytes + " bytes. The table is kept as it was.", true);
       return;
     }
-    persist(AppFolder + "/" + ScoreFile, bytes).finally(() => Module.FS.writeFile(AppFolder + "/" + ScoreFile, bytes));
+    whileLocked(() => {
+      store(bytes);
+      Module.FS.writeFile(AppFolder + "/" + ScoreFile, bytes);
+    });
   }
 
   // ---- start and pacing -----------------------------------------------------
@@ -806,6 +868,10 @@ const KavrelPage = (() => {
     ended,
     runtimeError,
     persist,
+    lockFolder,
+    closed: (fd) => {
+      if (scoresLock && scoresLock.fd === fd) unlockFolder();
+    },
     snapshot: () => JSON.parse(call("kavrel_snapshot")),
     dump: (state) => dumps.push(state),
     scriptEnded: () => { playing = false; },
