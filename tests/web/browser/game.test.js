@@ -1,18 +1,23 @@
 "use strict";
 // The game in Debian's Chromium, as a player meets it: what the page draws,
 // what keys, clicks and touches do, what is heard (Web Audio starts
-// counted), what is kept after a reload. Run by ctest one test at a time
+// counted), what is kept after a reload, what the native driver makes of
+// what the page gives and refuses. Run by ctest one test at a time
 // (web.browser.NAME); every wait is for a state of the page, never a time.
-//   node --test --test-name-pattern=NAME game.test.js   (DIST and REPLAY set)
+//   KAVREL_WEB_DIST=dist/web KAVREL_NATIVE_REPLAY=build/kavrel-replay \
+//     node --test --test-name-pattern=NAME game.test.js
 const assert = require("assert");
+const { execFileSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
+const { isDeepStrictEqual } = require("util");
 const test = require("node:test");
 const { serve, launch } = require("./harness");
 const { decodePng, decodeBmp, find, same, colourBox } = require("./images");
 
 const Dist = process.env.KAVREL_WEB_DIST;
+const NativeReplay = process.env.KAVREL_NATIVE_REPLAY;
 const Source = path.resolve(__dirname, "../../..");
 const Scenarios = path.join(Source, "tests/replay");
 const DesignViewport = { width: 634, height: 412 + 20 };
@@ -385,4 +390,153 @@ test("two_tabs_save", async (t) => {
   for (const name of ["First Tab", "Second Tab"])
     assert.deepStrictEqual(records.filter((record) => record[0] === name), [[name, 5325]],
       `${name} in the table kept: ${JSON.stringify(records)}`);
+});
+
+// Downloads of `browser` go into a folder of the test's; each download's
+// file, once whole.
+async function downloadsOf(t, browser) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "kavrel-downloads-"));
+  t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+  const session = await browser.target().createCDPSession();
+  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder, eventsEnabled: true });
+  const names = new Map();
+  const waiting = new Map();
+  session.on("Browser.downloadWillBegin", (event) => names.set(event.guid, event.suggestedFilename));
+  session.on("Browser.downloadProgress", (event) => {
+    if (event.state !== "completed") return;
+    const file = path.join(folder, names.get(event.guid));
+    const wake = waiting.get(names.get(event.guid));
+    if (wake) wake(file);
+  });
+  return (name) => new Promise((resolve) => waiting.set(name, resolve));
+}
+
+// The native driver's trace of `script`, the page's files as its own.
+function nativeTrace(script) {
+  const appDir = fs.mkdtempSync(path.join(os.tmpdir(), "kavrel-native-"));
+  try {
+    for (const name of ["Mystery0.wav", "Mystery1.wav", "score.dat"])
+      fs.copyFileSync(path.join(Dist, name), path.join(appDir, name));
+    const trace = execFileSync(NativeReplay, ["--app-dir", appDir], { input: script, encoding: "utf8" });
+    return trace.split("\n").filter((line) => line).map((line) => JSON.parse(line));
+  } finally {
+    fs.rmSync(appDir, { recursive: true, force: true });
+  }
+}
+
+test("recording_replays_natively", async (t) => {
+  const { page, browser } = await open(t);
+  const downloaded = await downloadsOf(t, browser);
+  // Steps, then shots until one hits (or ten have flown): a shot has flown
+  // once its sound was asked for and it is gone.
+  await page.keyboard.press("ArrowLeft");
+  await page.keyboard.press("ArrowLeft");
+  await page.keyboard.press("ArrowRight");
+  for (let shots = 1; shots <= 10; ++shots) {
+    await page.keyboard.press("Enter");
+    await until(page, (count) => KavrelPage.soundsRequested.filter((file) => file === "Mystery1.wav").length >= count &&
+      !KavrelPage.snapshot().state.ShotFlying, shots);
+    if ((await snapshot(page)).state.HitCount > 0) break;
+  }
+  // The page's state as the recording is taken, in the same task.
+  await page.evaluate(() => {
+    const item = document.querySelector("#game .menubar .page-menu .items button");
+    item.addEventListener("click", () => { window.stateAtDownload = KavrelPage.snapshot(); });
+  });
+  await page.click("#game .menubar .page-menu .title");
+  const file = downloaded("kavrel-recording.txt");
+  await page.click("#game .menubar .page-menu .items button");
+  const recording = fs.readFileSync(await file, "utf8");
+  const state = await page.evaluate(() => window.stateAtDownload);
+  assert.match(recording, /^keypress 13$/m, "the recording holds a shot");
+  // The recording closes with that state, and the native driver playing it
+  // comes to the same.
+  const lines = recording.trimEnd().split("\n");
+  assert.strictEqual(lines[lines.length - 1], "# end of recording");
+  assert.deepStrictEqual(JSON.parse(lines[lines.length - 2].replace(/^#= /, "")), state);
+  const dumps = nativeTrace(recording).filter((event) => event.event === "dump");
+  assert.deepStrictEqual(dumps[dumps.length - 1], state);
+});
+
+// The text of the message box the page shows, once it shows one.
+async function messageShown(page) {
+  await page.waitForSelector("#layers .msgbox", { timeout: 0 });
+  return page.$eval("#layers .msgbox .text", (text) => text.textContent);
+}
+
+async function closeMessage(page) {
+  await page.click("#layers .msgbox .buttons button");
+  await until(page, () => !document.querySelector("#layers .msgbox"));
+}
+
+// The launcher steps left: the game plays.
+async function stepsLeft(page) {
+  const left = (await snapshot(page)).launcher.left;
+  await page.keyboard.press("ArrowLeft");
+  await until(page, (before) => KavrelPage.snapshot().launcher.left < before, left);
+}
+
+async function pickFile(page, menuItem, file) {
+  await page.click("#game .menubar .page-menu .title");
+  const items = await page.$$("#game .menubar .page-menu .items button");
+  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 0 }), items[menuItem].click()]);
+  await chooser.accept([file]);
+}
+
+const PageMenu = { watchRecording: 1, loadScores: 3 };
+
+test("damaged_files_refused", async (t) => {
+  const lines = scriptText("whole_game").split("\n");
+  const damaged = lines.slice(0, 30).concat(["keydown 99999"], lines.slice(30)).join("\n");
+  // The native driver's refusal of the same text.
+  const refusal = (() => {
+    try {
+      execFileSync(NativeReplay, ["--app-dir", Dist], { input: damaged, encoding: "utf8", stdio: "pipe" });
+    } catch (error) {
+      assert.strictEqual(error.status, 2);
+      return error.stderr.trim();
+    }
+    assert.fail("the native driver took the damaged recording");
+  })();
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "kavrel-offered-"));
+  t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+  const damagedFile = path.join(folder, "damaged.txt");
+  fs.writeFileSync(damagedFile, damaged);
+
+  // Opened with the page, then picked: refused in the native driver's
+  // words, and the game plays on without it.
+  const { page } = await open(t, "?play=damaged.txt", { files: { "damaged.txt": damaged } });
+  assert.strictEqual(await messageShown(page), `damaged.txt: ${refusal}\n\nThe game starts without it.`);
+  await closeMessage(page);
+  await stepsLeft(page);
+  await pickFile(page, PageMenu.watchRecording, damagedFile);
+  await page.waitForFunction(() => typeof KavrelPage !== "undefined" && KavrelPage.scene.forms.length > 0, { timeout: 0 });
+  assert.strictEqual(await messageShown(page), `damaged.txt: ${refusal}\n\nThe game starts without it.`);
+  await closeMessage(page);
+  await stepsLeft(page);
+
+  // A table taken in, then one too long for the game to read: refused with
+  // what the native game says of it as its own table, the table kept.
+  const table = path.join(Scenarios, "whole_game.expected-score.dat");
+  await pickFile(page, PageMenu.loadScores, table);
+  const stored = () => page.evaluate(() => [localStorage.getItem("kavrel.score.dat"), [...Module.FS.readFile("/app/score.dat")]]);
+  await until(page, (expected) => localStorage.getItem("kavrel.score.dat") === expected,
+    fs.readFileSync(table).toString("base64"));
+  const kept = await stored();
+  const tooLong = path.join(folder, "score.dat");
+  fs.writeFileSync(tooLong, Buffer.alloc(32768 * 14, 0x41));
+  const nativeApp = fs.mkdtempSync(path.join(os.tmpdir(), "kavrel-native-"));
+  t.after(() => fs.rmSync(nativeApp, { recursive: true, force: true }));
+  for (const name of ["Mystery0.wav", "Mystery1.wav"]) fs.copyFileSync(path.join(Dist, name), path.join(nativeApp, name));
+  fs.copyFileSync(tooLong, path.join(nativeApp, "score.dat"));
+  const nativeSays = execFileSync(NativeReplay, ["--app-dir", nativeApp], { input: scriptText("whole_game"), encoding: "utf8" })
+    .split("\n").filter((line) => line.includes('"event":"msgbox"')).map((line) => JSON.parse(line).text);
+  assert.ok(nativeSays.length > 0, "the native game says something of the table");
+  await pickFile(page, PageMenu.loadScores, tooLong);
+  await until(page, (before) => document.querySelector("#layers .msgbox") ||
+    localStorage.getItem("kavrel.score.dat") !== before, kept[0]);
+  assert.ok(isDeepStrictEqual(await stored(), kept), "the table kept is the one taken in before");
+  assert.strictEqual(await messageShown(page), `${nativeSays[0]}\n\nThe table is kept as it was.`);
+  await closeMessage(page);
+  await stepsLeft(page);
 });

@@ -13,7 +13,8 @@ const KavrelPage = (() => {
   const SoundFiles = ["Mystery0.wav", "Mystery1.wav"];
   const ScoresKey = "kavrel.score.dat";
   const ScoresLock = "kavrel.score.dat";
-  const RecordBytes = 14;
+  // Where a score table offered to the page is looked at first.
+  const OfferedFolder = "/offered";
   const PlayKey = "kavrel.play";
   // errno values of the WebAssembly build's C library.
   const Errno = { EACCES: 2, EAGAIN: 6, EIO: 29, ENOSPC: 51 };
@@ -673,8 +674,8 @@ const KavrelPage = (() => {
   // saved last, and a save is one read-modify-write that no other tab's
   // comes between. With LOCK_NB a lock held elsewhere is answered at once
   // (EAGAIN); the game waits and tries again, as it does natively.
-  function lockFolder(fd, path, operation) {
-    if (path !== AppFolder || !navigator.locks) return Promise.resolve(0);
+  function lockFolder(fd, operation) {
+    if (!navigator.locks) return Promise.resolve(0);
     if (scoresLock && scoresLock.fd === fd) unlockFolder();
     if (operation & Flock.UN) return Promise.resolve(0);
     const mode = operation & Flock.EX ? "exclusive" : "shared";
@@ -755,12 +756,16 @@ const KavrelPage = (() => {
     picker.click();
   }
 
-  // A table is whole records of 14 bytes; anything else is refused and the
-  // table kept as it was.
+  // A table the game could not read is refused in the game's own words, as
+  // it would be as the native game's table, and the table kept as it was.
   function loadScores(bytes) {
-    if (bytes.length === 0 || bytes.length % RecordBytes !== 0) {
-      messageBox("Kavrel", "This file is not a score table: its " + bytes.length +
-        " bytes are not whole records of " + RecordBytes + " bytes. The table is kept as it was.", true);
+    const offered = OfferedFolder + "/" + ScoreFile;
+    Module.FS.mkdirTree(OfferedFolder);
+    Module.FS.writeFile(offered, bytes);
+    const refusal = call("kavrel_table_refusal", offered);
+    Module.FS.unlink(offered);
+    if (refusal) {
+      messageBox("Kavrel", refusal + "\n\nThe table is kept as it was.", true);
       return;
     }
     whileLocked(() => {
@@ -868,6 +873,7 @@ const KavrelPage = (() => {
     ended,
     runtimeError,
     persist,
+    isScoreFolder: (path) => path === AppFolder,
     lockFolder,
     closed: (fd) => {
       if (scoresLock && scoresLock.fd === fd) unlockFolder();

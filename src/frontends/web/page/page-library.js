@@ -46,14 +46,14 @@ mergeInto(LibraryManager.library, {
   kavrel_page_runtime_error: function (number, description) {
     KavrelPage.runtimeError(number, UTF8ToString(description));
   },
+  // Only the score folder's lock reaches beyond this page; any other is
+  // this page's alone, and granted at once without waiting.
   kavrel_page_lock: function (fd, operation) {
+    var stream = FS.getStream(fd);
+    if (!stream) return 8;
+    if (!KavrelPage.isScoreFolder(stream.path)) return 0;
     return Asyncify.handleSleep(function (wakeUp) {
-      var stream = FS.getStream(fd);
-      if (!stream) {
-        wakeUp(8);
-        return;
-      }
-      KavrelPage.lockFolder(fd, stream.path, operation).then(wakeUp);
+      KavrelPage.lockFolder(fd, operation).then(wakeUp);
     });
   },
   // A lock taken with flock ends with the handle it was taken on.
