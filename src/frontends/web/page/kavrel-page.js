@@ -823,18 +823,32 @@ const KavrelPage = (() => {
     requestAnimationFrame(frame);
   }
 
-  async function start() {
+  // What the game needs before it starts: the recording to play, the files
+  // it reads, the serif its labels are measured in, the decoded sounds.
+  async function prepare() {
     const recording = await recordingToPlay();
-    for (const name of SoundFiles.concat([ScoreFile])) files.set(name, await fetchBytes(name));
+    await Promise.all(SoundFiles.concat([ScoreFile]).map(async (name) => files.set(name, await fetchBytes(name))));
     await Promise.all(["400 16px", "bold 16px", "italic 16px", "italic bold 16px"].map(
       (font) => document.fonts.load(font + ' "Kavrel Serif"')));
     await prepareSound();
-    const scores = storedScores();
+    return recording;
+  }
+
+  // The WebAssembly half loads and compiles while the page prepares; it
+  // runs once both are done.
+  function start() {
+    const prepared = prepare();
+    let recording = null;
     window.Module = {
       preRun: [() => {
-        Module.FS.mkdir(AppFolder);
-        for (const name of SoundFiles) Module.FS.writeFile(AppFolder + "/" + name, files.get(name));
-        Module.FS.writeFile(AppFolder + "/" + ScoreFile, scores || files.get(ScoreFile));
+        Module.addRunDependency("kavrel-page");
+        prepared.then((held) => {
+          recording = held;
+          Module.FS.mkdir(AppFolder);
+          for (const name of SoundFiles) Module.FS.writeFile(AppFolder + "/" + name, files.get(name));
+          Module.FS.writeFile(AppFolder + "/" + ScoreFile, storedScores() || files.get(ScoreFile));
+          Module.removeRunDependency("kavrel-page");
+        }, () => {});
       }],
       onRuntimeInitialized: () => { running = true; },
       postRun: [() => startGame(recording)],
@@ -843,6 +857,7 @@ const KavrelPage = (() => {
     const script = document.createElement("script");
     script.src = "kavrel.js";
     document.body.append(script);
+    return prepared;
   }
 
   document.addEventListener("keydown", onKeyDown);
