@@ -134,11 +134,17 @@ function scriptText(name, cutAt) {
   return lines.join("\n") + "\n";
 }
 
+// Where the browser holds sound back until a key or touch, the page's note
+// saying so stands over the field's bottom corner, and may hide part of the
+// launcher: the pictures of the start screen are taken where sound plays at
+// once.
+const SoundAtOnce = ["--autoplay-policy=no-user-gesture-required"];
+
 const launcherArt = decodeBmp(fs.readFileSync(path.join(Source, "resources/launcher_101.bmp")));
 const twipsToPixels = (twips) => Math.round(twips / 15);
 
 test("start_screen", async (t) => {
-  const { page } = await open(t);
+  const { page } = await open(t, "", { flags: SoundAtOnce });
   // The launcher's own art, pixel for pixel, where the game puts it below
   // the 20-pixel menu bar.
   const launcherAt = (state) => ({ x: twipsToPixels(state.launcher.left), y: 20 + twipsToPixels(state.launcher.top) });
@@ -164,10 +170,8 @@ test("start_screen", async (t) => {
     const nx = nativeLauncher.x - at.x, ny = nativeLauncher.y - at.y;
     const nativeBox = colourBox(native, { x: x + nx, y: y + 20 + ny, width: w, height: h }, colour);
     assert.ok(webBox && nativeBox, `"${label.text}" is drawn on both`);
-    // An AutoSize label takes the size the face measures for its caption,
-    // and Qt and Chromium measure apart: only labels of the design's own
-    // size are compared with the native face.
-    if (!label.wrap) continue;
+    // The score label (AutoSize) as well: both faces measure its caption in
+    // the same serif.
     for (const side of ["left", "top", "bottom"]) {
       const offset = side === "left" ? nx : ny;
       assert.ok(Math.abs(webBox[side] - (nativeBox[side] - offset)) <= 3,
@@ -177,7 +181,7 @@ test("start_screen", async (t) => {
 });
 
 test("crisp_at_twice_the_pixels", async (t) => {
-  const { page } = await open(t, "", { ratio: 2 });
+  const { page } = await open(t, "", { ratio: 2, flags: SoundAtOnce });
   const launcherAt = (state) => ({
     x: 2 * twipsToPixels(state.launcher.left),
     y: 2 * (20 + twipsToPixels(state.launcher.top)),
