@@ -13,8 +13,9 @@
 // Each page in a fresh browser and profile, taken in turn, rounds times;
 // medians printed. Benchmarks, not tests: nothing fails on a missed goal.
 //
-//   node bench/web/page_speed.js [--rounds N] [--seconds S] [--unlimited-frames]
-// after bash scripts/build-web (dist/web/ and build-web/bench/web/minimal/page/).
+//   node bench/web/page_speed.js [--rounds N] [--seconds S] [--unlimited-frames] [--other DIR]
+// after bash scripts/build-web (dist/web/ and build-web/bench/web/minimal/page/);
+// --other DIR takes another build of the game's page in turn with them.
 const path = require("path");
 const { serve, launch } = require("../../tests/web/browser/harness");
 
@@ -26,7 +27,7 @@ const Pages = {
 
 function option(name, fallback) {
   const at = process.argv.indexOf(name);
-  return at < 0 ? fallback : Number(process.argv[at + 1]);
+  return at < 0 ? fallback : process.argv[at + 1];
 }
 
 // The first drawing on a canvas of the document, and the animation frame
@@ -95,10 +96,12 @@ const median = (values) => {
 };
 
 async function main() {
-  const rounds = option("--rounds", 5);
-  const seconds = option("--seconds", 10);
+  const rounds = Number(option("--rounds", 5));
+  const seconds = Number(option("--seconds", 10));
+  const other = option("--other", null);
+  if (other) Pages.other = { folder: path.resolve(other), steps: Pages.game.steps };
   const flags = process.argv.includes("--unlimited-frames") ? ["--disable-frame-rate-limit", "--disable-gpu-vsync"] : [];
-  const runs = { game: [], minimal: [] };
+  const runs = Object.fromEntries(Object.keys(Pages).map((name) => [name, []]));
   for (let round = 1; round <= rounds; ++round) {
     for (const name of Object.keys(runs)) {
       const run = await measure(name, seconds, flags);
@@ -110,12 +113,13 @@ async function main() {
   const figures = [["first painted frame (ms)", "firstPaint"], ["renderer CPU (ms per s)", "cpu"],
     ["main-thread tasks (ms per s)", "task"], ["frame steps per s", "steps"]];
   console.log(`\nmedians of ${rounds} rounds, ${seconds} s each${flags.length ? ", frames unlimited" : ""}`);
-  console.log(`${"figure".padEnd(30)} ${"game".padStart(9)} ${"minimal".padStart(9)} ${"ratio".padStart(7)}`);
+  const names = Object.keys(runs);
+  console.log(`${"figure".padEnd(30)} ${names.map((name) => name.padStart(9)).join(" ")}   ratio to minimal`);
   for (const [label, key] of figures) {
-    const game = median(runs.game.map((run) => run[key]));
-    const minimal = median(runs.minimal.map((run) => run[key]));
-    console.log(`${label.padEnd(30)} ${game.toFixed(1).padStart(9)} ${minimal.toFixed(1).padStart(9)} ` +
-      `${(game / minimal).toFixed(2).padStart(7)}`);
+    const medians = names.map((name) => median(runs[name].map((run) => run[key])));
+    const minimal = medians[names.indexOf("minimal")];
+    console.log(`${label.padEnd(30)} ${medians.map((value) => value.toFixed(1).padStart(9)).join(" ")}   ` +
+      medians.filter((_, index) => names[index] !== "minimal").map((value) => (value / minimal).toFixed(2)).join(" "));
   }
 }
 
