@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "Fixture.h"
+#include "Panel.h"
 
 namespace e2e {
 namespace {
@@ -91,8 +92,7 @@ TEST_F(DialogTest, TheScoreWindowsAreFixedDialogsCentredOnTheGameAndEnterPresses
     options.args = {"8", "1234"};
     options.ownFolderWith = QStringList{};
     Game game(options);
-    QImage client;
-    game.WaitFor([](const QImage& image) { return Panel(image).has_value(); }, client, Patience);
+    const QImage client = WaitForCentredPanel(game);
     const auto panel = Panel(client);
     ASSERT_TRUE(panel) << "no final panel";
     game.ClickAt(game.ToScreen(SaveButton(*panel)));

@@ -24,6 +24,17 @@ inline bool PanelCentred(Game& game, const QImage& client)
            panel->size() == QSize(scene::PanelWidth, scene::PanelHeight);
 }
 
+// The first picture of the panel may come before the manager has framed the
+// window (or, at the end of a script, before the game is told the window's
+// real size); that size then reaches the game as a resize and the panel is
+// centred again. Waits for it there: the last look, centred or not.
+inline QImage WaitForCentredPanel(Game& game)
+{
+    QImage client;
+    game.WaitFor([&game](const QImage& image) { return PanelCentred(game, image); }, client, Patience);
+    return client;
+}
+
 inline void ExpectPanelCentred(Game& game, const QImage& client, const std::string& what)
 {
     const QSize outer = game.OuterRect().size();

@@ -21,13 +21,6 @@ Game::Options Staged(int stage, int score, std::optional<QStringList> files = st
     return options;
 }
 
-QImage WaitForPanel(Game& game)
-{
-    QImage client;
-    game.WaitFor([](const QImage& image) { return Panel(image).has_value(); }, client, Patience);
-    return client;
-}
-
 bool LauncherSeated(const QImage& client)
 {
     const auto launcher = Launcher(client);
@@ -74,14 +67,14 @@ class PanelTest : public E2eTest {};
 TEST_F(PanelTest, TheStagePanelOpensCentredOnTheOuterSizeTheWindowManagerGaveTheWindow)
 {
     Game game(Staged(1, 75));
-    const QImage client = WaitForPanel(game);
+    const QImage client = WaitForCentredPanel(game);
     ExpectPanelCentred(game, client, "the stage panel at the start");
 }
 
 TEST_F(PanelTest, TheFinalPanelStaysCentredAndTheLauncherSeatedAsTheWindowIsResizedAndMaximised)
 {
     Game game(Staged(8, 1234));
-    QImage client = WaitForPanel(game);
+    QImage client = WaitForCentredPanel(game);
     ExpectPanelCentred(game, client, "the final panel");
     SaveScreenshot(game.Outer(), "final-panel.png");
 
@@ -121,7 +114,7 @@ TEST_F(PanelTest, TheFinalPanelStaysCentredAndTheLauncherSeatedAsTheWindowIsResi
 TEST_F(PanelTest, SaveTakesANameAndShowsTheHighScoresWhileAResizeWaitsBehindThem)
 {
     Game game(Staged(8, 1234, QStringList{"score.dat"}));
-    QImage client = WaitForPanel(game);
+    QImage client = WaitForCentredPanel(game);
     const auto panel = Panel(client);
     ASSERT_TRUE(panel);
 

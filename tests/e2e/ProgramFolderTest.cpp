@@ -44,8 +44,7 @@ TEST_F(ProgramFolderTest, AFolderNameThatIsNotUtf8IsStillTheGamesFolder)
     options.program = QString::fromStdString(link.string());
     options.args = {"8", "1234"};
     Game game(options);
-    QImage client;
-    game.WaitFor([](const QImage& image) { return Panel(image).has_value(); }, client, Patience);
+    const QImage client = WaitForCentredPanel(game);
     const auto panel = Panel(client);
     ASSERT_TRUE(panel) << "no final panel";
 

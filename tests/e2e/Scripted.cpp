@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Desktop.h"
+#include "Panel.h"
 #include "Scene.h"
 #include "script/ScriptReader.h"
 
@@ -88,9 +89,8 @@ QByteArray WholeGameUpTo(const QString& stop)
 
 void SaveAtTheFinalPanel(Game& game, const std::function<void(Game&)>& enterName)
 {
-    QImage client;
-    ASSERT_TRUE(game.WaitFor([](const QImage& image) { return scene::Panel(image).has_value(); }, client))
-        << "no final panel where the script ends";
+    const QImage client = WaitForCentredPanel(game);
+    ASSERT_TRUE(PanelCentred(game, client)) << "no final panel centred in the window where the script ends";
     game.ClickAt(game.ToScreen(scene::SaveButton(*scene::Panel(client))));
     const auto nameWindow = game.WaitForWindowTitled("       Enter Your Name");
     ASSERT_TRUE(nameWindow) << "no name window after Save";

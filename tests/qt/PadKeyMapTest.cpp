@@ -4,7 +4,7 @@
 
 namespace {
 
-using tk::gamepad::PadKey;
+using player::PadKey;
 using tk::qt::PadPlace;
 using tk::qt::PadStroke;
 using tk::qt::StrokeFor;

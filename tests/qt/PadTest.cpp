@@ -161,7 +161,7 @@ TEST_F(PadTest, TheDPadAndTheStickStepTheLauncherAsTheArrowsDo)
 TEST_F(PadTest, AHeldDirectionRepeatsAtTheKeyboardsPaceUntilLetGo)
 {
     Plug();
-    const tk::gamepad::RepeatPace pace = tk::qt::KeyboardRepeatPace();
+    const player::RepeatPace pace = tk::qt::KeyboardRepeatPace();
     pad->Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return keys->Count(Qt::Key_Left, true) >= 4; }, Patience))
         << "a held d-pad steps on";

@@ -41,16 +41,37 @@ void WebFace::Rebase(double now)
     based_ = true;
 }
 
-void WebFace::Step(double now)
+bool WebFace::Hold(bool held)
 {
-    if (!based_ || now - lastNow_ > LongestFrame)
-        Rebase(now);
-    lastNow_ = now;
+    if (held && !held_)
+        held_ = !app_->Ended() && app_->ModalStack().empty() && waits_ == 0 && app_->NextDue().has_value();
+    else if (!held && held_) {
+        held_ = false;
+        based_ = false;
+    }
+    return held_;
+}
+
+void WebFace::RunQueued()
+{
     while (!queue_.empty() && !app_->Ended() && !ModalClosed()) {
         const std::string line = std::move(queue_.front());
         queue_.pop_front();
         Deliver(line);
     }
+}
+
+void WebFace::Step(double now)
+{
+    if (held_) {
+        RunQueued();
+        Publish();
+        return;
+    }
+    if (!based_ || now - lastNow_ > LongestFrame)
+        Rebase(now);
+    lastNow_ = now;
+    RunQueued();
     target_ = std::max(target_, clockBase_ + static_cast<std::int64_t>(std::floor((now - realBase_) * speed_)));
     if (ModalClosed())
         return;

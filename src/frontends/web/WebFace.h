@@ -62,6 +62,13 @@ public:
         based_ = false;
     }
 
+    // Holds the game still while the player has paused it, if it is being
+    // played (no modal window or wait, a timer to run); whether it is held
+    // now. Held, the clock stands still and only the queued input runs (the
+    // page queues nothing then but the window's size); released, the clock
+    // goes on from where it stood.
+    bool Hold(bool held);
+
     void Enqueue(std::string line) { queue_.push_back(std::move(line)); }
     // An animation frame of the page at `now` milliseconds: the queued
     // input, then the clock. Nothing when a wait of the game takes frames
@@ -88,6 +95,7 @@ public:
 
 private:
     void Step(double now);
+    void RunQueued();
     // Time stood still (a message box, a pause, a page in the background):
     // the clock goes on from where it is at the page's time `now`.
     void Rebase(double now);
@@ -110,6 +118,7 @@ private:
     Single startFrameHeight_ = MenuBarHeight;
     double speed_ = 1;
     bool based_ = false;
+    bool held_ = false;
 };
 
 }  // namespace tk::web

@@ -82,7 +82,7 @@ Json MenusJson(const Form& form)
                              {"visible", item->Visible},
                              {"shortcut", item->Shortcut}});
         }
-        menus.push_back({{"caption", menu->Caption}, {"items", std::move(items)}});
+        menus.push_back({{"name", menu->Name}, {"caption", menu->Caption}, {"items", std::move(items)}});
     }
     return menus;
 }

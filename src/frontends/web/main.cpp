@@ -1,5 +1,6 @@
 #include <emscripten/emscripten.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -7,7 +8,9 @@
 
 #include "frontends/web/Page.h"
 #include "frontends/web/WebFace.h"
+#include "frontends/web/WebPads.h"
 #include "game/Program.h"
+#include "player/PlayTexts.h"
 #include "scores/ScoreFile.h"
 #include "script/Json.h"
 #include "script/Recorder.h"
@@ -36,6 +39,7 @@ struct Game {
     std::ostringstream recording;
     replay::Recorder recorder{recording, program};
     replay::ScriptInput input{program};
+    tk::web::WebPads pads;
     // The recording being played, and where it stands.
     std::vector<replay::Command> script;
     std::size_t next = 0;
@@ -187,6 +191,41 @@ EMSCRIPTEN_KEEPALIVE const char* kavrel_table_refusal(const char* path)
     } catch (const tk::RuntimeError&) {
         answer = scores::ErrorPrompt;
     }
+    return answer.c_str();
+}
+
+// Holds the game still while the player has paused it (`held` 1) or lets
+// it go on (0); whether it is held now: a game not being played (a modal
+// window up, nothing to run, ended) is not paused.
+EMSCRIPTEN_KEEPALIVE int kavrel_hold(int held)
+{
+    return game->face.Hold(held != 0) ? 1 : 0;
+}
+
+// The game controllers as the page read them at `now` (WebPads::Read):
+// the keys they stand for, as a JSON array of stroke names.
+EMSCRIPTEN_KEEPALIVE const char* kavrel_pads(const char* state, double now)
+{
+    nlohmann::json strokes = nlohmann::json::array();
+    try {
+        for (const player::PadStroke stroke : game->pads.Read(nlohmann::json::parse(state), now))
+            strokes.push_back(tk::web::StrokeName(stroke));
+    } catch (const nlohmann::json::exception& error) {
+        emscripten_log(EM_LOG_ERROR, "kavrel: the page gave unreadable pads: %s", error.what());
+    }
+    answer = strokes.dump();
+    return answer.c_str();
+}
+
+// The play controls' texts, as the native game shows them: the Control
+// menu's items (the key after the tab) and the notice over a paused field.
+EMSCRIPTEN_KEEPALIVE const char* kavrel_play_texts()
+{
+    answer = nlohmann::json{{"pause", player::PauseCaption},
+                            {"sound", player::SoundCaption},
+                            {"fullScreen", player::FullScreenCaption},
+                            {"paused", player::PausedNotice}}
+                 .dump();
     return answer.c_str();
 }
 

@@ -11,9 +11,9 @@
 
 namespace {
 
+using player::PadEvent;
+using player::PadKey;
 using tk::gamepad::Gamepads;
-using tk::gamepad::PadEvent;
-using tk::gamepad::PadKey;
 using Events = std::vector<PadEvent>;
 
 // What the reader makes of one change on the pad; SDL takes it in at the

@@ -166,6 +166,11 @@ TEST(TwoGamesSaving, TheTableStaysWholeAndInOrder)
         ++reads;
         doneA = doneA || ::waitpid(a, &statusA, WNOHANG) == a;
         doneB = doneB || ::waitpid(b, &statusB, WNOHANG) == b;
+        // A reader that took the lock back at once would hold it nearly all
+        // the time, and the games, which try for it every LockRetry, could
+        // miss it for longer than their patience on a busy machine: no game
+        // ever reads like that.
+        std::this_thread::sleep_for(scores::ScoreFile::LockRetry);
     }
     if (!doneA)
         ::waitpid(a, &statusA, 0);

@@ -4,7 +4,7 @@
 // counted), what is kept after a reload, what the native driver makes of
 // what the page gives and refuses. Run by ctest one test at a time
 // (web.browser.NAME); every wait is for a state of the page, never a time.
-//   KAVREL_WEB_DIST=dist/web KAVREL_NATIVE_REPLAY=build/kavrel-replay \
+//   KAVREL_WEB_DIST=dist/web KAVREL_REPLAY=build/kavrel-replay \
 //     node --test --test-name-pattern=NAME game.test.js
 const assert = require("assert");
 const { execFileSync } = require("child_process");
@@ -13,91 +13,15 @@ const os = require("os");
 const path = require("path");
 const { isDeepStrictEqual } = require("util");
 const test = require("node:test");
-const { serve, launch } = require("./harness");
-const { decodePng, decodeBmp, find, same, colourBox } = require("./images");
+const {
+  open, openPage, snapshot, until, scriptText, FinishedGame, atTheSave, finishGame, nativeTrace, Dist, Replay, Scenarios,
+} = require("./harness");
+const { decodePng, decodeBmp, find, same, colourBox, drawnNear } = require("./images");
 
-const Dist = process.env.KAVREL_WEB_DIST;
-const NativeReplay = process.env.KAVREL_NATIVE_REPLAY;
 const Source = path.resolve(__dirname, "../../..");
-const Scenarios = path.join(Source, "tests/replay");
-const DesignViewport = { width: 634, height: 412 + 20 };
-
-// A copy of dist/web served on the loopback for one test, with `files`
-// (name: text) beside the page: dist/web stays as the build made it.
-async function site(t, files = {}) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "kavrel-site-"));
-  fs.cpSync(Dist, folder, { recursive: true });
-  for (const [name, text] of Object.entries(files)) fs.writeFileSync(path.join(folder, name), text);
-  const server = await serve(folder);
-  t.after(() => {
-    server.close();
-    fs.rmSync(folder, { recursive: true, force: true });
-  });
-  return `http://127.0.0.1:${server.address().port}/`;
-}
-
-// The page at `query` (with options.files served beside it) in a fresh
-// browser, Web Audio starts counted.
-async function open(t, query = "", options = {}) {
-  const base = await site(t, options.files);
-  const browser = await launch(options.flags || []);
-  t.after(() => browser.close());
-  const page = await openPage(t, browser, base + query, options);
-  return { page, base, browser };
-}
-
-async function windowPage(browser) {
-  const known = new Set(browser.targets());
-  const session = await browser.target().createCDPSession();
-  await session.send("Target.createTarget", { url: "about:blank", newWindow: true });
-  await session.detach();
-  const target = await browser.waitForTarget((candidate) => candidate.type() === "page" && !known.has(candidate),
-    { timeout: 0 });
-  return target.page();
-}
-
-// Another page of `browser` at `url`; with options.window in a window of
-// its own, so that it is shown (and gets animation frames) beside the others.
-async function openPage(t, browser, url, options = {}) {
-  const page = options.window ? await windowPage(browser) : await browser.newPage();
-  const problems = [];
-  page.on("pageerror", (error) => problems.push(error.message));
-  await page.evaluateOnNewDocument(() => {
-    window.soundStarts = 0;
-    const start = AudioBufferSourceNode.prototype.start;
-    AudioBufferSourceNode.prototype.start = function (...args) {
-      window.soundStarts += 1;
-      return start.apply(this, args);
-    };
-  });
-  if (options.before) await options.before(page);
-  if (options.touch) await page.emulate(options.touch);
-  else await page.setViewport({ ...DesignViewport, deviceScaleFactor: options.ratio || 1 });
-  await page.goto(url);
-  await page.waitForFunction(() => typeof KavrelPage !== "undefined" && KavrelPage.scene.forms.length > 0,
-    { timeout: 0 });
-  t.after(() => assert.deepStrictEqual(problems, [], "the page raised errors"));
-  return page;
-}
-
-const snapshot = (page) => page.evaluate(() => KavrelPage.snapshot());
-
-async function until(page, predicate, ...args) {
-  await page.waitForFunction(predicate, { timeout: 0, polling: 50 }, ...args);
-}
 
 async function screenshot(page) {
   return decodePng(Buffer.from(await page.screenshot({ type: "png" })));
-}
-
-// The art drawn exactly, its corner within two device pixels of `at` (a
-// half pixel of the game's twips rounds either way); the corner found, or
-// null.
-function drawnNear(shot, at, art, scale) {
-  for (let dy = -2; dy <= 2; ++dy)
-    for (let dx = -2; dx <= 2; ++dx)
-      if (same(shot, at.x + dx, at.y + dy, art, scale)) return { x: at.x + dx, y: at.y + dy };
-  return null;
 }
 
 // The page paints at its next animation frame, and the game may place the
@@ -124,14 +48,6 @@ function nativeDumps(name) {
 function nativeSounds(name) {
   return fs.readFileSync(path.join(Scenarios, name + ".expected.jsonl"), "utf8").split("\n")
     .filter((line) => line.includes('"event":"sound"')).length;
-}
-
-// A scenario's text, optionally cut before its first line `cutAt`, to serve
-// beside the page for ?play=.
-function scriptText(name, cutAt) {
-  let lines = fs.readFileSync(path.join(Scenarios, name + ".txt"), "utf8").split("\n");
-  if (cutAt) lines = lines.slice(0, lines.findIndex((line) => line === cutAt));
-  return lines.join("\n") + "\n";
 }
 
 // Where the browser holds sound back until a key or touch, the page's note
@@ -254,21 +170,6 @@ test("whole_game", async (t) => {
   assert.deepStrictEqual(await page.evaluate(() => [...Module.FS.readFile("/app/score.dat")]), expected);
 });
 
-// A game played to its end, the page showing the save button.
-const FinishedGame = "?play=finished.txt&speed=8";
-const finishedFiles = () => ({ "finished.txt": scriptText("whole_game", "button CmdSave") });
-
-async function atTheSave(page) {
-  await until(page, () => !KavrelPage.playing);
-  await page.waitForSelector('#game button.widget[data-name="CmdSave"]', { visible: true, timeout: 0 });
-}
-
-async function finishGame(t, options = {}) {
-  const opened = await open(t, FinishedGame, { ...options, files: finishedFiles() });
-  await atTheSave(opened.page);
-  return opened;
-}
-
 const SaveOk = '#layers .overlay button.widget[data-name="Command1"]';
 
 // Save, the name typed in the name window, its OK not yet pressed.
@@ -348,9 +249,9 @@ test("storage_refused", async (t) => {
 
 test("two_tabs_save", async (t) => {
   // Two windows of one browser (tabs in one window would leave the one
-  // behind without frames). Each reports on a channel when the page asks for the table's Web
-  // Lock (the test's own hold aside), and presses the name window's OK when
-  // told to on another.
+  // behind without frames). Each reports on a channel when the page asks
+  // for the table's Web Lock (the test's own hold aside), and presses the
+  // name window's OK when told to on another.
   const instrument = (page, tab) => page.evaluateOnNewDocument((name, ok) => {
     const request = LockManager.prototype.request;
     const asks = new BroadcastChannel("kavrel-test-lock-asks");
@@ -413,19 +314,6 @@ async function downloadsOf(t, browser) {
     if (wake) wake(file);
   });
   return (name) => new Promise((resolve) => waiting.set(name, resolve));
-}
-
-// The native driver's trace of `script`, the page's files as its own.
-function nativeTrace(script) {
-  const appDir = fs.mkdtempSync(path.join(os.tmpdir(), "kavrel-native-"));
-  try {
-    for (const name of ["Mystery0.wav", "Mystery1.wav", "score.dat"])
-      fs.copyFileSync(path.join(Dist, name), path.join(appDir, name));
-    const trace = execFileSync(NativeReplay, ["--app-dir", appDir], { input: script, encoding: "utf8" });
-    return trace.split("\n").filter((line) => line).map((line) => JSON.parse(line));
-  } finally {
-    fs.rmSync(appDir, { recursive: true, force: true });
-  }
 }
 
 test("recording_replays_natively", async (t) => {
@@ -495,7 +383,7 @@ test("damaged_files_refused", async (t) => {
   // The native driver's refusal of the same text.
   const refusal = (() => {
     try {
-      execFileSync(NativeReplay, ["--app-dir", Dist], { input: damaged, encoding: "utf8", stdio: "pipe" });
+      execFileSync(Replay, ["--app-dir", Dist], { input: damaged, encoding: "utf8", stdio: "pipe" });
     } catch (error) {
       assert.strictEqual(error.status, 2);
       return error.stderr.trim();
@@ -533,7 +421,7 @@ test("damaged_files_refused", async (t) => {
   t.after(() => fs.rmSync(nativeApp, { recursive: true, force: true }));
   for (const name of ["Mystery0.wav", "Mystery1.wav"]) fs.copyFileSync(path.join(Dist, name), path.join(nativeApp, name));
   fs.copyFileSync(tooLong, path.join(nativeApp, "score.dat"));
-  const nativeSays = execFileSync(NativeReplay, ["--app-dir", nativeApp], { input: scriptText("whole_game"), encoding: "utf8" })
+  const nativeSays = execFileSync(Replay, ["--app-dir", nativeApp], { input: scriptText("whole_game"), encoding: "utf8" })
     .split("\n").filter((line) => line.includes('"event":"msgbox"')).map((line) => JSON.parse(line).text);
   assert.ok(nativeSays.length > 0, "the native game says something of the table");
   await pickFile(page, PageMenu.loadScores, tooLong);

@@ -109,4 +109,14 @@ function colourBox(image, area, colour) {
   return box;
 }
 
-module.exports = { decodePng, decodeBmp, find, same, colourBox };
+// The art drawn exactly, its corner within two device pixels of `at` (a
+// half pixel of the game's twips rounds either way); the corner found, or
+// null.
+function drawnNear(shot, at, art, scale) {
+  for (let dy = -2; dy <= 2; ++dy)
+    for (let dx = -2; dx <= 2; ++dx)
+      if (same(shot, at.x + dx, at.y + dy, art, scale)) return { x: at.x + dx, y: at.y + dy };
+  return null;
+}
+
+module.exports = { decodePng, decodeBmp, find, same, colourBox, drawnNear };

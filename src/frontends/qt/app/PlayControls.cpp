@@ -10,21 +10,22 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
+#include <string_view>
 
 #include "frontends/qt/app/PlayerSettings.h"
 #include "frontends/qt/face/QtFace.h"
+#include "player/PlayTexts.h"
 #include "toolkit/Application.h"
 
 namespace {
 
-// The items' captions, the key each shows, and the notice over a paused
-// field.
-constexpr const char* PauseCaption = "&Pause\tP";
-constexpr const char* SoundCaption = "&Sound\tM";
-constexpr const char* FullScreenCaption = "&Full Screen\tF11";
-constexpr const char* PausedNotice = "Paused — press P";
 // The game's Control menu, by its design name.
 constexpr const char* ControlMenuName = "mnucontrol";
+
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 bool IsInput(QEvent::Type type)
 {
@@ -66,9 +67,9 @@ void PlayControls::Attach(QMainWindow& window)
     if (!control)
         control = window.menuBar()->addMenu(QStringLiteral("&Control"));
     control->addSeparator();
-    pause_ = control->addAction(QString::fromUtf8(PauseCaption));
-    sound_ = control->addAction(QString::fromUtf8(SoundCaption));
-    fullScreen_ = control->addAction(QString::fromUtf8(FullScreenCaption));
+    pause_ = control->addAction(Text(player::PauseCaption));
+    sound_ = control->addAction(Text(player::SoundCaption));
+    fullScreen_ = control->addAction(Text(player::FullScreenCaption));
     for (QAction* action : {pause_, sound_, fullScreen_})
         action->setCheckable(true);
     pause_->setObjectName(QStringLiteral("pause"));
@@ -78,7 +79,7 @@ void PlayControls::Attach(QMainWindow& window)
     connect(sound_, &QAction::triggered, this, [this] { SoundOn(face_.Sounds().Muted()); });
     connect(fullScreen_, &QAction::triggered, this, [this] { FullScreen(!window_->isFullScreen()); });
 
-    notice_ = new QLabel(QString::fromUtf8(PausedNotice), window.centralWidget());
+    notice_ = new QLabel(Text(player::PausedNotice), window.centralWidget());
     notice_->setObjectName(QStringLiteral("pausedNotice"));
     notice_->setAlignment(Qt::AlignCenter);
     notice_->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -7,14 +7,7 @@
 
 namespace tk::qt {
 
-namespace {
-
-// The delay before a held key repeats where the desktop does not say.
-constexpr std::chrono::milliseconds UsualDelay(500);
-
-}  // namespace
-
-gamepad::RepeatPace KeyboardRepeatPace()
+player::RepeatPace KeyboardRepeatPace()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (Display* display = x11 ? x11->display() : nullptr) {
@@ -24,7 +17,7 @@ gamepad::RepeatPace KeyboardRepeatPace()
             return {std::chrono::milliseconds(delay), std::chrono::milliseconds(interval)};
     }
     const int perSecond = std::max(1, QGuiApplication::styleHints()->keyboardAutoRepeatRate());
-    return {UsualDelay, std::chrono::milliseconds(1000 / perSecond)};
+    return {player::UsualPace.delay, std::chrono::milliseconds(1000 / perSecond)};
 }
 
 }  // namespace tk::qt

@@ -2,35 +2,19 @@
 
 namespace tk::qt {
 
-namespace {
-
-using gamepad::PadKey;
-
-const PadStroke Left{Qt::Key_Left, {}};
-const PadStroke Right{Qt::Key_Right, {}};
-const PadStroke Up{Qt::Key_Up, {}};
-const PadStroke Down{Qt::Key_Down, {}};
-const PadStroke Enter{Qt::Key_Return, QStringLiteral("\r")};
-const PadStroke Space{Qt::Key_Space, QStringLiteral(" ")};
-const PadStroke Forward{Qt::Key_Tab, QStringLiteral("\t")};
-const PadStroke Back{Qt::Key_Backtab, {}};
-
-}  // namespace
-
-std::optional<PadStroke> StrokeFor(PadKey key, PadPlace place, bool onButton, const PadStroke& startKey)
+std::optional<PadStroke> StrokeFor(player::PadKey key, PadPlace place, bool onButton, const PadStroke& startKey)
 {
-    if (place == PadPlace::Game && onButton)
-        place = PadPlace::Dialog;
-    switch (key) {
-    case PadKey::Left: return place == PadPlace::Dialog ? Back : Left;
-    case PadKey::Right: return place == PadPlace::Dialog ? Forward : Right;
-    case PadKey::Up: return place == PadPlace::Menu ? Up : Back;
-    case PadKey::Down: return place == PadPlace::Menu ? Down : Forward;
-    case PadKey::South: return place == PadPlace::Dialog && onButton ? Space : Enter;
-    case PadKey::Start:
-        if (place == PadPlace::Game)
-            return startKey;
-        return std::nullopt;
+    switch (player::StrokeFor(key, place, onButton)) {
+    case player::PadStroke::Left: return PadStroke{Qt::Key_Left, {}};
+    case player::PadStroke::Right: return PadStroke{Qt::Key_Right, {}};
+    case player::PadStroke::Up: return PadStroke{Qt::Key_Up, {}};
+    case player::PadStroke::Down: return PadStroke{Qt::Key_Down, {}};
+    case player::PadStroke::Enter: return PadStroke{Qt::Key_Return, QStringLiteral("\r")};
+    case player::PadStroke::Space: return PadStroke{Qt::Key_Space, QStringLiteral(" ")};
+    case player::PadStroke::Forward: return PadStroke{Qt::Key_Tab, QStringLiteral("\t")};
+    case player::PadStroke::Back: return PadStroke{Qt::Key_Backtab, {}};
+    case player::PadStroke::Start: return startKey;
+    case player::PadStroke::None: return std::nullopt;
     }
     return std::nullopt;
 }

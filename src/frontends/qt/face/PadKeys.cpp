@@ -14,7 +14,7 @@ namespace tk::qt {
 
 namespace {
 
-using gamepad::PadKey;
+using player::PadKey;
 
 // How often pads are looked for while none is plugged in, and read while
 // one is.
@@ -71,7 +71,7 @@ std::chrono::milliseconds PadKeys::Now() const
 
 void PadKeys::Poll()
 {
-    for (const gamepad::PadEvent& event : pads_->Poll()) {
+    for (const player::PadEvent& event : pads_->Poll()) {
         if (event.down) {
             repeat_.Pressed(event.key, Now());
             Press(event.key, false);

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "frontends/qt/face/PadKeyMap.h"
-#include "frontends/qt/gamepad/KeyRepeat.h"
-#include "frontends/qt/gamepad/PadKey.h"
+#include "player/KeyRepeat.h"
+#include "player/PadKey.h"
 
 class QWidget;
 
@@ -52,13 +52,13 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void Poll();
-    void Press(gamepad::PadKey key, bool autoRepeat);
-    void Release(gamepad::PadKey key);
+    void Press(player::PadKey key, bool autoRepeat);
+    void Release(player::PadKey key);
     std::chrono::milliseconds Now() const;
 
     std::function<const QWidget*()> mainWindow_;
     std::unique_ptr<gamepad::Gamepads> pads_;
-    gamepad::KeyRepeat repeat_;
+    player::KeyRepeat repeat_;
     PadStroke startKey_{Qt::Key_unknown, {}};
     QTimer poll_;
     bool framePainted_ = false;
@@ -68,7 +68,7 @@ private:
         QPointer<QWindow> window;
         PadStroke stroke{Qt::Key_unknown, {}};
     };
-    std::array<Held, 6> held_;
+    std::array<Held, player::PadKeyCount> held_;
 };
 
 }  // namespace tk::qt

@@ -1,6 +1,5 @@
 #include "frontends/qt/gamepad/Gamepads.h"
 
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -10,17 +9,11 @@ namespace tk::gamepad {
 
 namespace {
 
-// A stick counts as pushed beyond half its travel and as let go below a
-// quarter: a stick resting near the line does not chatter.
-constexpr int StickPushed = 16384;
-constexpr int StickReleased = 8192;
+using player::PadEvent;
+using player::PadHolds;
 
-PadKey KeyOf(int source)
-{
-    constexpr PadKey Keys[] = {PadKey::Left,  PadKey::Right, PadKey::Up,   PadKey::Down,  PadKey::Left,
-                               PadKey::Right, PadKey::Up,    PadKey::Down, PadKey::South, PadKey::Start};
-    return Keys[source];
-}
+// A stick's axis from SDL's 16 bits to -1 … 1.
+constexpr double AxisTravel = 32768;
 
 }  // namespace
 
@@ -36,8 +29,8 @@ Gamepads::Gamepads() : sdl_(std::make_unique<SdlLibrary>())
 
 Gamepads::~Gamepads()
 {
-    for (auto& [instance, pad] : pads_)
-        sdl_->SDL_GameControllerClose(pad.controller);
+    for (auto& [instance, controller] : pads_)
+        sdl_->SDL_GameControllerClose(controller);
     sdl_->SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -56,12 +49,12 @@ std::vector<PadEvent> Gamepads::Poll()
                 break;
             const bool down = event.cbutton.state == SDL_PRESSED;
             switch (event.cbutton.button) {
-            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Hold(found->second, PadLeft, down, events); break;
-            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Hold(found->second, PadRight, down, events); break;
-            case SDL_CONTROLLER_BUTTON_DPAD_UP: Hold(found->second, PadUp, down, events); break;
-            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Hold(found->second, PadDown, down, events); break;
-            case SDL_CONTROLLER_BUTTON_A: Hold(found->second, South, down, events); break;
-            case SDL_CONTROLLER_BUTTON_START: Hold(found->second, Start, down, events); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: holds_.Hold(found->first, PadHolds::PadLeft, down, events); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: holds_.Hold(found->first, PadHolds::PadRight, down, events); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_UP: holds_.Hold(found->first, PadHolds::PadUp, down, events); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: holds_.Hold(found->first, PadHolds::PadDown, down, events); break;
+            case SDL_CONTROLLER_BUTTON_A: holds_.Hold(found->first, PadHolds::South, down, events); break;
+            case SDL_CONTROLLER_BUTTON_START: holds_.Hold(found->first, PadHolds::Start, down, events); break;
             default: break;
             }
             break;
@@ -71,9 +64,11 @@ std::vector<PadEvent> Gamepads::Poll()
             if (found == pads_.end())
                 break;
             if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-                Stick(found->second, StickLeft, StickRight, event.caxis.value, events);
+                holds_.Stick(found->first, PadHolds::StickLeft, PadHolds::StickRight, event.caxis.value / AxisTravel,
+                             events);
             else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-                Stick(found->second, StickUp, StickDown, event.caxis.value, events);
+                holds_.Stick(found->first, PadHolds::StickUp, PadHolds::StickDown, event.caxis.value / AxisTravel,
+                             events);
             break;
         }
         default: break;
@@ -91,7 +86,7 @@ void Gamepads::Open(int deviceIndex)
     if (pads_.contains(instance))
         sdl_->SDL_GameControllerClose(controller);
     else
-        pads_.emplace(instance, Pad{controller, {}});
+        pads_.emplace(instance, controller);
 }
 
 void Gamepads::Close(std::int32_t instance, std::vector<PadEvent>& events)
@@ -99,32 +94,9 @@ void Gamepads::Close(std::int32_t instance, std::vector<PadEvent>& events)
     auto found = pads_.find(instance);
     if (found == pads_.end())
         return;
-    for (int source = 0; source < SourceCount; ++source)
-        Hold(found->second, static_cast<Source>(source), false, events);
-    sdl_->SDL_GameControllerClose(found->second.controller);
+    holds_.Unplugged(instance, events);
+    sdl_->SDL_GameControllerClose(found->second);
     pads_.erase(found);
-}
-
-void Gamepads::Hold(Pad& pad, Source source, bool held, std::vector<PadEvent>& events)
-{
-    if (pad.held[source] == held)
-        return;
-    pad.held[source] = held;
-    const PadKey key = KeyOf(source);
-    int& holders = holders_[static_cast<int>(key)];
-    holders += held ? 1 : -1;
-    if (held && holders == 1)
-        events.push_back({key, true});
-    else if (!held && holders == 0)
-        events.push_back({key, false});
-}
-
-void Gamepads::Stick(Pad& pad, Source negative, Source positive, int value, std::vector<PadEvent>& events)
-{
-    const Source side = value < 0 ? negative : positive;
-    const int travel = std::abs(value);
-    Hold(pad, side == negative ? positive : negative, false, events);
-    Hold(pad, side, travel >= (pad.held[side] ? StickReleased : StickPushed), events);
 }
 
 }  // namespace tk::gamepad

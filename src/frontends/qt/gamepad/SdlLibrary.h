@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frontends/qt/loader/SharedLibrary.h"
+
 #include <SDL2/SDL.h>
 
 namespace tk::gamepad {
@@ -11,9 +13,6 @@ struct SdlLibrary {
     // Opens the library; throws std::runtime_error, saying why, when it or
     // one of its calls is missing.
     SdlLibrary();
-    ~SdlLibrary();
-    SdlLibrary(const SdlLibrary&) = delete;
-    SdlLibrary& operator=(const SdlLibrary&) = delete;
 
 #define KAVREL_SDL_CALLS(X)                                                                                            \
     X(SDL_SetHint)                                                                                                     \
@@ -31,7 +30,7 @@ struct SdlLibrary {
 #undef KAVREL_SDL_POINTER
 
 private:
-    void* handle_ = nullptr;
+    loader::SharedLibrary library_;
 };
 
 }  // namespace tk::gamepad

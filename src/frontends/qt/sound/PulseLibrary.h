@@ -1,8 +1,8 @@
 #pragma once
 
-#include <pulse/pulseaudio.h>
+#include "frontends/qt/loader/SharedLibrary.h"
 
-#include <string>
+#include <pulse/pulseaudio.h>
 
 namespace tk::sound {
 
@@ -14,9 +14,6 @@ struct PulseLibrary {
     // Opens the library; throws std::runtime_error, saying why, when it or
     // one of its calls is missing.
     PulseLibrary();
-    ~PulseLibrary();
-    PulseLibrary(const PulseLibrary&) = delete;
-    PulseLibrary& operator=(const PulseLibrary&) = delete;
 
 #define KAVREL_PULSE_CALLS(X)                                                                                          \
     X(pa_mainloop_new)                                                                                                 \
@@ -49,7 +46,7 @@ struct PulseLibrary {
 #undef KAVREL_PULSE_POINTER
 
 private:
-    void* handle_ = nullptr;
+    loader::SharedLibrary library_;
 };
 
 }  // namespace tk::sound

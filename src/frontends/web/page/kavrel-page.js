@@ -16,6 +16,8 @@ const KavrelPage = (() => {
   // Where a score table offered to the page is looked at first.
   const OfferedFolder = "/offered";
   const PlayKey = "kavrel.play";
+  // The game's Control menu, by its design name.
+  const ControlMenuName = "mnucontrol";
   // errno values of the WebAssembly build's C library.
   const Errno = { EACCES: 2, EAGAIN: 6, EIO: 29, ENOSPC: 51 };
   // flock's operations.
@@ -36,6 +38,13 @@ const KavrelPage = (() => {
   const dumps = [];
   let playing = false;  // a recording
   const measure = document.createElement("canvas").getContext("2d");
+  const play = KavrelPlayControls({
+    call,
+    modalOpen,
+    menuOpen: () => openMenu !== null,
+    refreshMenus: () => { if (mainForm()) showMenus(mainForm()); },
+    fitToPage,
+  });
 
   // ---- the game's input -------------------------------------------------
 
@@ -54,8 +63,9 @@ const KavrelPage = (() => {
     }
   }
 
+  // The player's input; paused, it waits (is dropped) as on the native game.
   function input(line) {
-    if (running) call("kavrel_input", line);
+    if (running && !play.paused) call("kavrel_input", line);
   }
 
   function twips(pixels) {
@@ -95,6 +105,10 @@ const KavrelPage = (() => {
       if (event.key === "Escape") closeMenu();
       return;
     }
+    if (play.takeKey(event)) {
+      event.preventDefault();
+      return;
+    }
     const shortcut = menuItems().find((item) => item.shortcut && item.shortcut === event.key);
     if (shortcut) {
       event.preventDefault();
@@ -102,7 +116,10 @@ const KavrelPage = (() => {
       return;
     }
     if (event.ctrlKey || event.metaKey || event.key === "Tab" || /^F\d+$/.test(event.key)) return;
-    event.preventDefault();
+    // The game sees every key first; a focused push button takes Space too,
+    // pressed by the browser as natively by the toolkit.
+    const focused = document.activeElement;
+    if (!(event.key === " " && focused && focused.matches("#game button.widget"))) event.preventDefault();
     input("keydown " + event.keyCode);
     const typed = event.key.length === 1 ? event.key.charCodeAt(0) : TypedControlKeys[event.key];
     if (typed !== undefined) input("keypress " + typed);
@@ -219,22 +236,27 @@ const KavrelPage = (() => {
 
   function showMenus(form) {
     const bar = document.querySelector("#game .menubar");
-    const key = JSON.stringify(form.menus);
+    const key = JSON.stringify([form.menus, play.paused, play.soundOn, play.fullScreen]);
     if (bar.dataset.menus === key) return;
     bar.dataset.menus = key;
     closeMenu();
     bar.textContent = "";
-    for (const menu of form.menus) {
-      buildMenu(bar, menu.caption, menu.items.map((item) => ({
+    // The play controls end the game's Control menu; paused, the game's
+    // own items are greyed out.
+    const menus = form.menus.some((menu) => menu.name === ControlMenuName)
+      ? form.menus : form.menus.concat([{ name: ControlMenuName, caption: "&Control", items: [] }]);
+    for (const menu of menus) {
+      const items = menu.items.map((item) => ({
         caption: item.caption,
         shortcut: item.shortcut,
         run: () => input("menu " + item.name),
         decorate: (button) => {
           button.hidden = !item.visible;
-          button.disabled = !item.enabled;
+          button.disabled = !item.enabled || play.paused;
           button.setAttribute("aria-checked", item.checked ? "true" : "false");
         },
-      })));
+      }));
+      buildMenu(bar, menu.caption, menu.name === ControlMenuName ? items.concat(play.menuItems()) : items);
     }
     buildMenu(bar, "&Page", [
       { caption: "Download &recording", run: downloadRecording, decorate: () => {} },
@@ -516,7 +538,9 @@ const KavrelPage = (() => {
     if (!form) return;
     const width = window.innerWidth;
     const height = Math.max(0, window.innerHeight - MenuBarHeight);
-    if (width !== form.width || height !== form.height) input("resize " + twips(width) + " " + twips(height));
+    // Paused too: the game places everything for its new size.
+    if (running && (width !== form.width || height !== form.height))
+      call("kavrel_input", "resize " + twips(width) + " " + twips(height));
   }
 
   // ---- message boxes and notes --------------------------------------------
@@ -608,6 +632,7 @@ const KavrelPage = (() => {
   // cuts the one playing.
   function sound(file) {
     requested.push(file);
+    if (!play.soundOn) return;
     const buffer = sounds.get(file);
     // A sound asked for by the key that lets sound start is heard once the
     // audio has started, a moment later.
@@ -783,6 +808,7 @@ const KavrelPage = (() => {
   function frame(now) {
     const waiters = frameWaiters;
     frameWaiters = [];
+    if (running) play.readPads(now);
     if (waiters.length) waiters.forEach((wake) => wake(now));
     else if (running) Module._kavrel_frame(now);
     requestAnimationFrame(frame);
@@ -820,6 +846,7 @@ const KavrelPage = (() => {
     playing = recording !== null;
     const refusal = call("kavrel_start", recording ? recording.text : "", speed);
     if (refusal) messageBox("Kavrel", recording.name + ": " + refusal + "\n\nThe game starts without it.", true);
+    play.start();
     requestAnimationFrame(frame);
   }
 
@@ -902,6 +929,9 @@ const KavrelPage = (() => {
     get playing() { return playing; },
     get scene() { return scene; },
     get soundState() { return audio ? audio.state : "none"; },
+    // For the tests: whether the player paused the game, and turned its sound off.
+    get paused() { return play.paused; },
+    get soundOn() { return play.soundOn; },
     // For the tests: every sound the game asked for, in order.
     get soundsRequested() { return requested.slice(); },
   };

@@ -3,15 +3,19 @@
 #include <chrono>
 #include <optional>
 
-#include "frontends/qt/gamepad/PadKey.h"
+#include "player/PadKey.h"
 
-namespace tk::gamepad {
+namespace player {
 
 // How a held key repeats: first after `delay`, then every `interval`.
 struct RepeatPace {
     std::chrono::milliseconds delay;
     std::chrono::milliseconds interval;
 };
+
+// The pace where the desktop does not tell the keyboard's (a browser never
+// does): half a second, then 30 times a second, as Qt's own default.
+inline constexpr RepeatPace UsualPace{std::chrono::milliseconds(500), std::chrono::milliseconds(1000 / 30)};
 
 // Repeats a held direction of a pad as a keyboard repeats a held key: only
 // the direction pressed last repeats, from `delay` after it went down, every
@@ -44,4 +48,4 @@ private:
     Time next_{};
 };
 
-}  // namespace tk::gamepad
+}  // namespace player

@@ -1,6 +1,6 @@
-#include "frontends/qt/gamepad/KeyRepeat.h"
+#include "player/KeyRepeat.h"
 
-namespace tk::gamepad {
+namespace player {
 
 namespace {
 
@@ -44,4 +44,4 @@ std::optional<KeyRepeat::Time> KeyRepeat::Next() const
     return next_;
 }
 
-}  // namespace tk::gamepad
+}  // namespace player

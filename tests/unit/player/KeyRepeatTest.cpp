@@ -1,15 +1,15 @@
-#include "frontends/qt/gamepad/KeyRepeat.h"
+#include "player/KeyRepeat.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace std::chrono_literals;
-using tk::gamepad::KeyRepeat;
-using tk::gamepad::PadKey;
+using player::KeyRepeat;
+using player::PadKey;
 
 // The X server's default pace: 660 ms, then every 40 ms.
-constexpr tk::gamepad::RepeatPace Pace{660ms, 40ms};
+constexpr player::RepeatPace Pace{660ms, 40ms};
 
 int TimesDue(KeyRepeat& repeat, KeyRepeat::Time now)
 {
