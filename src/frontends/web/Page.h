@@ -29,4 +29,7 @@ void kavrel_page_dump(const char* json);
 // The recording being played has no more lines: the player takes over.
 void kavrel_page_script_ended();
 void kavrel_page_runtime_error(int number, const char* description);
+// Waiting: flock's `operation` on the open folder `fd`, until the lock is
+// held or, with LOCK_NB, found held by another tab; 0 or the error number.
+int kavrel_page_lock(int fd, int operation);
 }

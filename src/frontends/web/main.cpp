@@ -11,6 +11,7 @@
 #include "frontends/web/WebPads.h"
 #include "game/Program.h"
 #include "player/PlayTexts.h"
+#include "scores/ScoreFile.h"
 #include "script/Json.h"
 #include "script/Recorder.h"
 #include "script/ScriptInput.h"
@@ -18,6 +19,7 @@
 #include "script/Snapshot.h"
 #include "toolkit/Application.h"
 #include "toolkit/Design.h"
+#include "toolkit/RuntimeError.h"
 
 // The game in the browser: the page's input arrives as script lines, the
 // language of recordings, so what the player does is delivered exactly as
@@ -167,11 +169,28 @@ EMSCRIPTEN_KEEPALIVE void kavrel_frame(double now)
     game->face.Frame(now);
 }
 
-// The game so far as a script, closed with the snapshot of its state now.
+// The game so far as a whole recording: its snapshot now, then the closing
+// line (the game goes on recording after it).
 EMSCRIPTEN_KEEPALIVE const char* kavrel_recording()
 {
     game->recorder.Checkpoint();
-    answer = game->recording.str();
+    answer = game->recording.str() + std::string(replay::RecordingEnd) + "\n";
+    return answer.c_str();
+}
+
+// Why the game cannot read the file at `path` as its score table, in the
+// words it tells the player then; "" when it can.
+EMSCRIPTEN_KEEPALIVE const char* kavrel_table_refusal(const char* path)
+{
+    answer.clear();
+    try {
+        const std::int64_t length = scores::FileLength(path);
+        scores::ScoreFile file(path, scores::ScoreFile::Access::Read, [](std::chrono::milliseconds) {});
+        scores::RecordCount(length);
+        file.Close();
+    } catch (const tk::RuntimeError&) {
+        answer = scores::ErrorPrompt;
+    }
     return answer.c_str();
 }
 

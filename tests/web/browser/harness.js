@@ -1,12 +1,14 @@
 "use strict";
-// What every browser test shares: dist/web served on the loopback, and
-// Debian's Chromium started headless with a fresh profile, driven by
-// puppeteer-core; the page opened there, its state read and waited for.
+// What every browser test shares: a copy of dist/web served on the
+// loopback, and Debian's Chromium started headless with a fresh profile,
+// driven by puppeteer-core; the page opened there, its state read and waited
+// for.
 const fs = require("fs");
 const http = require("http");
 const os = require("os");
 const path = require("path");
 const assert = require("assert");
+const { execFileSync } = require("child_process");
 const puppeteer = require("puppeteer-core");
 
 const Types = {
@@ -53,18 +55,49 @@ async function launch(extraFlags = [], windowed = false) {
 }
 
 const Dist = process.env.KAVREL_WEB_DIST;
+// The native driver.
+const Replay = process.env.KAVREL_REPLAY;
 const Scenarios = path.resolve(__dirname, "../../replay");
 const DesignViewport = { width: 634, height: 412 + 20 };
 
-// The page at `query` in a fresh browser, Web Audio starts counted.
-async function open(t, query = "", options = {}) {
-  const server = await serve(Dist);
-  const browser = await launch(options.flags || [], options.windowed);
-  t.after(async () => {
-    await browser.close();
+// A copy of dist/web served on the loopback for one test, with `files`
+// (name: text) beside the page: dist/web stays as the build made it.
+async function site(t, files = {}) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "kavrel-site-"));
+  fs.cpSync(Dist, folder, { recursive: true });
+  for (const [name, text] of Object.entries(files)) fs.writeFileSync(path.join(folder, name), text);
+  const server = await serve(folder);
+  t.after(() => {
     server.close();
+    fs.rmSync(folder, { recursive: true, force: true });
   });
-  const page = await browser.newPage();
+  return `http://127.0.0.1:${server.address().port}/`;
+}
+
+// The page at `query` (with options.files served beside it) in a fresh
+// browser, Web Audio starts counted.
+async function open(t, query = "", options = {}) {
+  const base = await site(t, options.files);
+  const browser = await launch(options.flags || [], options.windowed);
+  t.after(() => browser.close());
+  const page = await openPage(t, browser, base + query, options);
+  return { page, base, browser };
+}
+
+async function windowPage(browser) {
+  const known = new Set(browser.targets());
+  const session = await browser.target().createCDPSession();
+  await session.send("Target.createTarget", { url: "about:blank", newWindow: true });
+  await session.detach();
+  const target = await browser.waitForTarget((candidate) => candidate.type() === "page" && !known.has(candidate),
+    { timeout: 0 });
+  return target.page();
+}
+
+// Another page of `browser` at `url`; with options.window in a window of
+// its own, so that it is shown (and gets animation frames) beside the others.
+async function openPage(t, browser, url, options = {}) {
+  const page = options.window ? await windowPage(browser) : await browser.newPage();
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
   await page.evaluateOnNewDocument(() => {
@@ -78,12 +111,11 @@ async function open(t, query = "", options = {}) {
   if (options.before) await options.before(page);
   if (options.touch) await page.emulate(options.touch);
   else if (!options.windowed) await page.setViewport({ ...DesignViewport, deviceScaleFactor: options.ratio || 1 });
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  await page.goto(base + query);
+  await page.goto(url);
   await page.waitForFunction(() => typeof KavrelPage !== "undefined" && KavrelPage.scene.forms.length > 0,
     { timeout: 0 });
   t.after(() => assert.deepStrictEqual(problems, [], "the page raised errors"));
-  return { page, base };
+  return page;
 }
 
 const snapshot = (page) => page.evaluate(() => KavrelPage.snapshot());
@@ -92,25 +124,46 @@ async function until(page, predicate, ...args) {
   await page.waitForFunction(predicate, { timeout: 0, polling: 50 }, ...args);
 }
 
-// A scenario served beside the page, optionally cut before its first line
-// matching `cutAt`, for ?play=.
-function serveScript(name, cutAt) {
+// A scenario's text, optionally cut before its first line `cutAt`, to serve
+// beside the page for ?play=.
+function scriptText(name, cutAt) {
   let lines = fs.readFileSync(path.join(Scenarios, name + ".txt"), "utf8").split("\n");
   if (cutAt) lines = lines.slice(0, lines.findIndex((line) => line === cutAt));
-  const served = `test-${name}${cutAt ? "-cut" : ""}.txt`;
-  fs.writeFileSync(path.join(Dist, served), lines.join("\n") + "\n");
-  return served;
+  return lines.join("\n") + "\n";
 }
 
 // The page playing tests/replay/whole_game.txt up to its save: the game
 // over, the player's to go on.
-async function finishGame(t, options) {
-  const script = serveScript("whole_game", "button CmdSave");
-  const opened = await open(t, `?play=${script}&speed=8`, options);
-  await until(opened.page, () => !KavrelPage.playing);
-  await opened.page.waitForSelector('#game button.widget[data-name="CmdSave"]', { visible: true, timeout: 0 });
+const FinishedGame = "?play=finished.txt&speed=8";
+
+async function atTheSave(page) {
+  await until(page, () => !KavrelPage.playing);
+  await page.waitForSelector('#game button.widget[data-name="CmdSave"]', { visible: true, timeout: 0 });
+}
+
+async function finishGame(t, options = {}) {
+  const opened = await open(t, FinishedGame,
+    { ...options, files: { "finished.txt": scriptText("whole_game", "button CmdSave") } });
+  await atTheSave(opened.page);
   return opened;
 }
 
-module.exports = { serve, launch, open, snapshot, until, serveScript, finishGame, Dist, Scenarios, DesignViewport };
+// The native driver's trace of `script` (JSON Lines parsed), with the
+// page's wave files and starter table as its own.
+function nativeTrace(script) {
+  const appDir = fs.mkdtempSync(path.join(os.tmpdir(), "kavrel-native-"));
+  try {
+    for (const name of ["Mystery0.wav", "Mystery1.wav", "score.dat"])
+      fs.copyFileSync(path.join(Dist, name), path.join(appDir, name));
+    const trace = execFileSync(Replay, ["--app-dir", appDir], { input: script, encoding: "utf8" });
+    return trace.split("\n").filter((line) => line).map((line) => JSON.parse(line));
+  } finally {
+    fs.rmSync(appDir, { recursive: true, force: true });
+  }
+}
+
+module.exports = {
+  serve, launch, open, openPage, snapshot, until, scriptText, FinishedGame, atTheSave, finishGame, nativeTrace,
+  Dist, Replay, Scenarios, DesignViewport,
+};
 

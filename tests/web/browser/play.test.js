@@ -6,16 +6,12 @@
 // of the page or of the game's clock, never a time.
 //   node --test --test-name-pattern=NAME play.test.js   (DIST and REPLAY set)
 const assert = require("assert");
-const { execFileSync } = require("child_process");
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
 const test = require("node:test");
-const { open, snapshot, until, finishGame } = require("./harness");
+const { open, snapshot, until, finishGame, nativeTrace } = require("./harness");
 const { decodePng, decodeBmp, colourBox, drawnNear } = require("./images");
 
-// The native driver.
-const Replay = process.env.KAVREL_REPLAY;
 const Buttons = { south: 0, start: 9, up: 12, down: 13, left: 14, right: 15 };
 // The launcher's art as the game shows it, by its picture's resource number.
 const launcherArt = (picture) =>
@@ -55,12 +51,8 @@ async function after(page, t, ms) {
   return snapshot(page);
 }
 
-// The game so far as the page records it (Page ▸ Download recording),
-// closed as a recording the driver reads whole.
-async function recording(page) {
-  const text = await page.evaluate(() => Module.UTF8ToString(Module._kavrel_recording()));
-  return /# end of recording\n?$/.test(text) ? text : text + "# end of recording\n";
-}
+// The game so far as the page records it (Page ▸ Download recording).
+const recording = (page) => page.evaluate(() => Module.UTF8ToString(Module._kavrel_recording()));
 
 // The player's input lines of a recording, the time let pass left out.
 const inputLines = (text) => text.split("\n")
@@ -69,18 +61,10 @@ const inputLines = (text) => text.split("\n")
 // The recording replayed by the driver: the state it dumps at its end
 // must be the one the page wrote beside it.
 function replaysToItsSnapshot(text) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "kavrel-play-"));
-  try {
-    const app = path.join(dir, "app");
-    fs.mkdirSync(app);
-    const trace = execFileSync(Replay, ["--app-dir", app], { input: text, encoding: "utf8" });
-    const dumps = trace.split("\n").filter((line) => line.includes('"event":"dump"'));
-    const written = text.split("\n").filter((line) => line.startsWith("#= ")).map((line) => line.slice(3));
-    assert.ok(dumps.length >= 1, "the replay dumps the state");
-    assert.deepStrictEqual(JSON.parse(dumps[dumps.length - 1]), JSON.parse(written[written.length - 1]));
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
+  const dumps = nativeTrace(text).filter((event) => event.event === "dump");
+  const written = text.split("\n").filter((line) => line.startsWith("#= ")).map((line) => line.slice(3));
+  assert.ok(dumps.length >= 1, "the replay dumps the state");
+  assert.deepStrictEqual(dumps[dumps.length - 1], JSON.parse(written[written.length - 1]));
 }
 
 test("pad_steps_and_repeats", async (t) => {

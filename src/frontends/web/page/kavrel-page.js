@@ -13,12 +13,15 @@ const KavrelPage = (() => {
   const SoundFiles = ["Mystery0.wav", "Mystery1.wav"];
   const ScoresKey = "kavrel.score.dat";
   const ScoresLock = "kavrel.score.dat";
-  const RecordBytes = 14;
+  // Where a score table offered to the page is looked at first.
+  const OfferedFolder = "/offered";
   const PlayKey = "kavrel.play";
   // The game's Control menu, by its design name.
   const ControlMenuName = "mnucontrol";
   // errno values of the WebAssembly build's C library.
-  const Errno = { EACCES: 2, ENOSPC: 51 };
+  const Errno = { EACCES: 2, EAGAIN: 6, EIO: 29, ENOSPC: 51 };
+  // flock's operations.
+  const Flock = { SH: 1, EX: 2, NB: 4, UN: 8 };
 
   const pictures = new Map();
   const windows = new Map();
@@ -668,29 +671,86 @@ const KavrelPage = (() => {
     }
   }
 
-  // The whole table goes in one write, so a reader never finds half of it;
-  // the lock keeps two tabs from saving at once.
-  function persist(path, bytes) {
-    if (path !== AppFolder && path !== AppFolder + "/" + ScoreFile) return Promise.resolve();
-    if (!bytes) bytes = Module.FS.readFile(AppFolder + "/" + ScoreFile);
-    const write = () => {
-      try {
-        window.localStorage.setItem(ScoresKey, toBase64(bytes));
-        note("storage-note", "");
-        return 0;
-      } catch (error) {
-        refused(error);
-        return error && error.name === "QuotaExceededError" ? Errno.ENOSPC : Errno.EACCES;
-      }
-    };
-    const locked = navigator.locks ? navigator.locks.request(ScoresLock, () => write()) : Promise.resolve(write());
-    return locked.then((errno) => (errno === 0 ? undefined : Promise.reject(errno)));
+  // The whole table goes in one write, so a reader never finds half of it.
+  // The error number of a refusal, 0 once stored.
+  function store(bytes) {
+    try {
+      window.localStorage.setItem(ScoresKey, toBase64(bytes));
+      note("storage-note", "");
+      return 0;
+    } catch (error) {
+      refused(error);
+      return error && error.name === "QuotaExceededError" ? Errno.ENOSPC : Errno.EACCES;
+    }
   }
 
-  // Another tab saved: this one reads the table it left.
+  // The Web Lock of the table, as this page holds it for the game: the
+  // folder handle it was taken on, its mode, and its release.
+  let scoresLock = null;
+
+  function whileLocked(work) {
+    return navigator.locks ? navigator.locks.request(ScoresLock, work) : Promise.resolve(work());
+  }
+
+  // The game locks the score folder (flock) around each reading of the
+  // table and each save. The page holds the table's Web Lock meanwhile,
+  // shared or exclusive as the game asks, and takes in the table the
+  // browser keeps as it gets the lock: the game reads what another tab
+  // saved last, and a save is one read-modify-write that no other tab's
+  // comes between. With LOCK_NB a lock held elsewhere is answered at once
+  // (EAGAIN); the game waits and tries again, as it does natively.
+  function lockFolder(fd, operation) {
+    if (!navigator.locks) return Promise.resolve(0);
+    if (scoresLock && scoresLock.fd === fd) unlockFolder();
+    if (operation & Flock.UN) return Promise.resolve(0);
+    const mode = operation & Flock.EX ? "exclusive" : "shared";
+    return new Promise((answer) => {
+      navigator.locks.request(ScoresLock, { mode, ifAvailable: (operation & Flock.NB) !== 0 }, (lock) => {
+        if (!lock) {
+          answer(Errno.EAGAIN);
+          return null;
+        }
+        return new Promise((release) => {
+          scoresLock = { fd, mode, release };
+          try {
+            const stored = storedScores();
+            if (stored) Module.FS.writeFile(AppFolder + "/" + ScoreFile, stored);
+            answer(0);
+          } catch (error) {
+            console.error("kavrel: the stored score table could not be taken in:", error);
+            unlockFolder();
+            answer(Errno.EIO);
+          }
+        });
+      }).catch((error) => {
+        refused(error);
+        answer(Errno.EACCES);
+      });
+    });
+  }
+
+  function unlockFolder() {
+    if (!scoresLock) return;
+    scoresLock.release();
+    scoresLock = null;
+  }
+
+  // A save made lasting (the score folder synced after the new table took
+  // the old one's place) is stored, under the lock the game holds.
+  function persist(path) {
+    if (path !== AppFolder && path !== AppFolder + "/" + ScoreFile) return Promise.resolve();
+    const bytes = Module.FS.readFile(AppFolder + "/" + ScoreFile);
+    const stored = scoresLock && scoresLock.mode === "exclusive" ? Promise.resolve(store(bytes))
+      : whileLocked(() => store(bytes));
+    return stored.then((errno) => (errno === 0 ? undefined : Promise.reject(errno)));
+  }
+
+  // Another tab saved: this one reads the table it left, unless the game
+  // holds the lock (it took the table in as it got it).
   function onStorage(event) {
-    if (event.key === ScoresKey && event.newValue !== null && running)
-      Module.FS.writeFile(AppFolder + "/" + ScoreFile, fromBase64(event.newValue));
+    if (event.key !== ScoresKey || !running || scoresLock) return;
+    const stored = storedScores();
+    if (stored) Module.FS.writeFile(AppFolder + "/" + ScoreFile, stored);
   }
 
   function download(name, bytes, type) {
@@ -721,15 +781,22 @@ const KavrelPage = (() => {
     picker.click();
   }
 
-  // A table is whole records of 14 bytes; anything else is refused and the
-  // table kept as it was.
+  // A table the game could not read is refused in the game's own words, as
+  // it would be as the native game's table, and the table kept as it was.
   function loadScores(bytes) {
-    if (bytes.length === 0 || bytes.length % RecordBytes !== 0) {
-      messageBox("Kavrel", "This file is not a score table: its " + bytes.length +
-        " bytes are not whole records of " + RecordBytes + " bytes. The table is kept as it was.", true);
+    const offered = OfferedFolder + "/" + ScoreFile;
+    Module.FS.mkdirTree(OfferedFolder);
+    Module.FS.writeFile(offered, bytes);
+    const refusal = call("kavrel_table_refusal", offered);
+    Module.FS.unlink(offered);
+    if (refusal) {
+      messageBox("Kavrel", refusal + "\n\nThe table is kept as it was.", true);
       return;
     }
-    persist(AppFolder + "/" + ScoreFile, bytes).finally(() => Module.FS.writeFile(AppFolder + "/" + ScoreFile, bytes));
+    whileLocked(() => {
+      store(bytes);
+      Module.FS.writeFile(AppFolder + "/" + ScoreFile, bytes);
+    });
   }
 
   // ---- start and pacing -----------------------------------------------------
@@ -783,18 +850,32 @@ const KavrelPage = (() => {
     requestAnimationFrame(frame);
   }
 
-  async function start() {
+  // What the game needs before it starts: the recording to play, the files
+  // it reads, the serif its labels are measured in, the decoded sounds.
+  async function prepare() {
     const recording = await recordingToPlay();
-    for (const name of SoundFiles.concat([ScoreFile])) files.set(name, await fetchBytes(name));
+    await Promise.all(SoundFiles.concat([ScoreFile]).map(async (name) => files.set(name, await fetchBytes(name))));
     await Promise.all(["400 16px", "bold 16px", "italic 16px", "italic bold 16px"].map(
       (font) => document.fonts.load(font + ' "Kavrel Serif"')));
     await prepareSound();
-    const scores = storedScores();
+    return recording;
+  }
+
+  // The WebAssembly half loads and compiles while the page prepares; it
+  // runs once both are done.
+  function start() {
+    const prepared = prepare();
+    let recording = null;
     window.Module = {
       preRun: [() => {
-        Module.FS.mkdir(AppFolder);
-        for (const name of SoundFiles) Module.FS.writeFile(AppFolder + "/" + name, files.get(name));
-        Module.FS.writeFile(AppFolder + "/" + ScoreFile, scores || files.get(ScoreFile));
+        Module.addRunDependency("kavrel-page");
+        prepared.then((held) => {
+          recording = held;
+          Module.FS.mkdir(AppFolder);
+          for (const name of SoundFiles) Module.FS.writeFile(AppFolder + "/" + name, files.get(name));
+          Module.FS.writeFile(AppFolder + "/" + ScoreFile, storedScores() || files.get(ScoreFile));
+          Module.removeRunDependency("kavrel-page");
+        }, () => {});
       }],
       onRuntimeInitialized: () => { running = true; },
       postRun: [() => startGame(recording)],
@@ -803,6 +884,7 @@ const KavrelPage = (() => {
     const script = document.createElement("script");
     script.src = "kavrel.js";
     document.body.append(script);
+    return prepared;
   }
 
   document.addEventListener("keydown", onKeyDown);
@@ -833,6 +915,11 @@ const KavrelPage = (() => {
     ended,
     runtimeError,
     persist,
+    isScoreFolder: (path) => path === AppFolder,
+    lockFolder,
+    closed: (fd) => {
+      if (scoresLock && scoresLock.fd === fd) unlockFolder();
+    },
     snapshot: () => JSON.parse(call("kavrel_snapshot")),
     dump: (state) => dumps.push(state),
     scriptEnded: () => { playing = false; },

@@ -46,6 +46,27 @@ mergeInto(LibraryManager.library, {
   kavrel_page_runtime_error: function (number, description) {
     KavrelPage.runtimeError(number, UTF8ToString(description));
   },
+  // Only the score folder's lock reaches beyond this page; any other is
+  // this page's alone, and granted at once without waiting.
+  kavrel_page_lock: function (fd, operation) {
+    var stream = FS.getStream(fd);
+    if (!stream) return 8;
+    if (!KavrelPage.isScoreFolder(stream.path)) return 0;
+    return Asyncify.handleSleep(function (wakeUp) {
+      KavrelPage.lockFolder(fd, operation).then(wakeUp);
+    });
+  },
+  // A lock taken with flock ends with the handle it was taken on.
+  fd_close: function (fd) {
+    KavrelPage.closed(fd);
+    try {
+      FS.close(SYSCALLS.getStreamFromFD(fd));
+      return 0;
+    } catch (e) {
+      if (!(e instanceof FS.ErrnoError)) throw e;
+      return e.errno;
+    }
+  },
   // A save reaches the browser's storage when the game makes it lasting
   // (the score folder synced after the new table took the old one's place),
   // or fails as a disk would, with the reason shown on the page.
