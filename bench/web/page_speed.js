@@ -13,9 +13,9 @@
 // Each page in a fresh browser and profile, taken in turn, rounds times;
 // medians printed. Benchmarks, not tests: nothing fails on a missed goal.
 //
-//   node bench/web/page_speed.js [--rounds N] [--seconds S] [--unlimited-frames] [--other DIR]
+//   node bench/web/page_speed.js [--rounds N] [--seconds S] [--unlimited-frames] [--other DIR[,DIR...]]
 // after bash scripts/build-web (dist/web/ and build-web/bench/web/minimal/page/);
-// --other DIR takes another build of the game's page in turn with them.
+// --other takes other builds of the game's page in turn with them (other1, other2, ...).
 const path = require("path");
 const { serve, launch } = require("../../tests/web/browser/harness");
 
@@ -99,7 +99,10 @@ async function main() {
   const rounds = Number(option("--rounds", 5));
   const seconds = Number(option("--seconds", 10));
   const other = option("--other", null);
-  if (other) Pages.other = { folder: path.resolve(other), steps: Pages.game.steps };
+  if (other) {
+    for (const [index, folder] of other.split(",").entries())
+      Pages["other" + (index + 1)] = { folder: path.resolve(folder), steps: Pages.game.steps };
+  }
   const flags = process.argv.includes("--unlimited-frames") ? ["--disable-frame-rate-limit", "--disable-gpu-vsync"] : [];
   const runs = Object.fromEntries(Object.keys(Pages).map((name) => [name, []]));
   for (let round = 1; round <= rounds; ++round) {
