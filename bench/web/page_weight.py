@@ -17,7 +17,7 @@ try:
 except ImportError:
     sys.exit("page_weight.py: needs Python's brotli (Debian's python3-brotli; run with /usr/bin/python3)")
 
-GAME = ["index.html", "kavrel-page.css", "kavrel-page.js", "kavrel-play.js", "kavrel.js", "kavrel.wasm",
+GAME = ["index.html", "kavrel.js", "kavrel.wasm",
         "serif-Regular.woff2", "serif-Bold.woff2", "serif-Italic.woff2", "serif-BoldItalic.woff2",
         "Mystery0.wav", "Mystery1.wav", "score.dat"]
 MINIMAL = ["index.html", "minimal.js", "minimal.wasm"]

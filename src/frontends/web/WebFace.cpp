@@ -116,6 +116,7 @@ void WebFace::FormShown(Form& form)
 void WebFace::FormUnloaded(Form& form)
 {
     std::erase(shown_, &form);
+    scene_.Forget();
     changed_ = true;
     Publish();
 }
@@ -155,8 +156,9 @@ void WebFace::Pause(std::chrono::milliseconds time)
     based_ = false;
 }
 
-void WebFace::Sync(Form&, const std::vector<ControlChange>&)
+void WebFace::Sync(Form&, const std::vector<ControlChange>& changes)
 {
+    scene_.Changed(changes);
     changed_ = true;
 }
 

@@ -1,5 +1,6 @@
 #include "frontends/web/WebScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -64,9 +65,22 @@ Box Place(const Control& control, Box origin)
     return box;
 }
 
-Json BoxJson(Box box)
+void AppendBox(std::string& text, Box box)
 {
-    return Json::array({box.x, box.y, box.w, box.h});
+    text += '[';
+    text += std::to_string(box.x);
+    text += ',';
+    text += std::to_string(box.y);
+    text += ',';
+    text += std::to_string(box.w);
+    text += ',';
+    text += std::to_string(box.h);
+    text += ']';
+}
+
+std::string Text(const Json& value)
+{
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 Json MenusJson(const Form& form)
@@ -111,18 +125,44 @@ int WebScene::PictureId(const Picture& picture)
 
 int WebScene::SpriteId(const Control& sprite)
 {
-    PixelImage pixels = static_cast<const UserControl&>(sprite).Composite();
-    std::vector<std::uint32_t> key = pixels.argb;
-    key.push_back(static_cast<std::uint32_t>(pixels.width));
+    const auto& control = static_cast<const UserControl&>(sprite);
+    const int width = ToPixels(control.Width()), height = ToPixels(control.Height());
     SentSprite& sent = sprites_[&sprite];
-    if (sent.id == 0 || sent.key != key) {
-        if (sent.id != 0)
-            kavrel_page_forget_picture(sent.id);
-        sent.id = nextId_++;
-        sent.key = std::move(key);
-        kavrel_page_picture(sent.id, pixels.width, pixels.height, pixels.argb.data());
+    if (sent.id != 0 && sent.surface == control.Surface() && sent.width == width && sent.height == height)
+        return sent.id;
+    if (sent.id != 0)
+        ReleaseComposite(sent.id);
+    PixelImage pixels = control.Composite();
+    // Controls that look alike (the targets of a row) share one picture.
+    auto alike = std::find_if(composites_.begin(), composites_.end(), [&pixels](const auto& entry) {
+        const PixelImage& other = entry.second.pixels;
+        return other.width == pixels.width && other.height == pixels.height && other.argb == pixels.argb;
+    });
+    if (alike == composites_.end()) {
+        const int id = nextId_++;
+        kavrel_page_picture(id, pixels.width, pixels.height, pixels.argb.data());
+        alike = composites_.emplace(id, SharedComposite{std::move(pixels), 0}).first;
     }
+    ++alike->second.users;
+    sent = {control.Surface(), width, height, alike->first};
     return sent.id;
+}
+
+void WebScene::ReleaseComposite(int id)
+{
+    auto entry = composites_.find(id);
+    if (entry != composites_.end() && --entry->second.users == 0) {
+        kavrel_page_forget_picture(id);
+        composites_.erase(entry);
+    }
+}
+
+void WebScene::Changed(const std::vector<ControlChange>& changes)
+{
+    for (const ControlChange& change : changes) {
+        if (Has(change.what, Change::Look))
+            looks_.erase(change.control);
+    }
 }
 
 void WebScene::ForgetUnused()
@@ -141,13 +181,12 @@ namespace {
 
 // The controls drawn on the canvas (back to front: each container's light
 // controls below its windowed ones, a panel's children right after it) and
-// the buttons and text boxes the page shows as its own elements.
+// the buttons and text boxes the page shows as its own elements, each an
+// item of JSON text.
 struct Collector {
-    WebScene& scene;
-    std::function<int(const Picture&)> picture;
-    std::function<int(const Control&)> sprite;
-    Json items = Json::array();
-    Json widgets = Json::array();
+    std::function<const std::string&(const Control&, Box)> look;
+    std::string items;
+    std::string widgets;
 
     void Collect(const Container& container, Box origin, Box clip)
     {
@@ -158,110 +197,167 @@ struct Collector {
                 if (control.Windowed() != windowed || !control.Visible())
                     continue;
                 const Box box = Place(control, origin);
-                const Box area = Intersect(box, clip);
-                Json item = Describe(control);
-                if (item.is_null())
+                const std::string& members = look(control, box);
+                if (members.empty())
                     continue;
-                item["box"] = BoxJson(box);
-                item["clip"] = BoxJson(area);
+                const Box area = Intersect(box, clip);
                 const bool widget = control.Kind() == ControlKind::CommandButton ||
                                     control.Kind() == ControlKind::TextBox;
-                (widget ? widgets : items).push_back(std::move(item));
+                std::string& list = widget ? widgets : items;
+                list += list.empty() ? "{" : ",{";
+                list += members;
+                list += ",\"box\":";
+                AppendBox(list, box);
+                list += ",\"clip\":";
+                AppendBox(list, area);
+                list += '}';
                 if (control.Kind() == ControlKind::Frame)
                     Collect(static_cast<const Frame&>(control), box, area);
             }
         }
     }
-
-    Json Describe(const Control& control)
-    {
-        switch (control.Kind()) {
-        case ControlKind::UserControl: return {{"kind", "sprite"}, {"picture", sprite(control)}};
-        case ControlKind::Label: {
-            const auto& label = static_cast<const Label&>(control);
-            return {{"kind", "label"},
-                    {"text", label.Caption()},
-                    {"font", CssFont(label.Font())},
-                    {"underline", label.Font().Underline},
-                    {"fore", CssColor(label.ForeColor())},
-                    {"back", label.Opaque() ? Json(CssColor(label.BackColor())) : Json(nullptr)},
-                    {"align", static_cast<int>(label.Alignment())},
-                    {"wrap", !label.AutoSize()}};
-        }
-        case ControlKind::Frame: {
-            const auto& frame = static_cast<const Frame&>(control);
-            return {{"kind", "frame"},
-                    {"back", CssColor(frame.BackColor())},
-                    {"border", frame.Border()},
-                    {"text", frame.Border() ? frame.Caption() : std::string()}};
-        }
-        case ControlKind::Shape: {
-            const auto& shape = static_cast<const Shape&>(control);
-            return {{"kind", "shape"},
-                    {"line", shape.BorderWidth()},
-                    {"fore", CssColor(shape.BorderColor())},
-                    {"back", shape.BackOpaque() ? Json(CssColor(shape.BackColor())) : Json(nullptr)}};
-        }
-        case ControlKind::Image:
-            return {{"kind", "image"}, {"picture", picture(static_cast<const Image&>(control).Picture())}};
-        case ControlKind::PictureBox: {
-            const auto& box = static_cast<const PictureBox&>(control);
-            return {{"kind", "picturebox"},
-                    {"picture", picture(box.Picture())},
-                    {"back", CssColor(box.BackColor())},
-                    {"border", box.Border()}};
-        }
-        case ControlKind::CommandButton: {
-            const auto& button = static_cast<const CommandButton&>(control);
-            return {{"kind", "button"},
-                    {"name", button.Name()},
-                    {"caption", button.Caption()},
-                    {"font", CssFont(button.Font())},
-                    {"enabled", button.Enabled()},
-                    {"tab", button.TabIndex}};
-        }
-        case ControlKind::TextBox: {
-            const auto& box = static_cast<const TextBox&>(control);
-            return {{"kind", "textbox"},
-                    {"name", box.Name()},
-                    {"text", box.Text()},
-                    {"font", CssFont(box.Font())},
-                    {"fore", CssColor(box.ForeColor())},
-                    {"back", CssColor(box.BackColor())},
-                    {"maxLength", box.MaxLength()},
-                    {"tab", box.TabIndex}};
-        }
-        case ControlKind::Form:
-        case ControlKind::Timer: break;
-        }
-        return nullptr;
-    }
 };
+
+// A control's look as JSON, null for a control the page does not show.
+Json DescribeLook(const Control& control, const std::function<int(const Picture&)>& picture,
+                  const std::function<int(const Control&)>& sprite)
+{
+    switch (control.Kind()) {
+    case ControlKind::UserControl: return {{"kind", "sprite"}, {"picture", sprite(control)}};
+    case ControlKind::Label: {
+        const auto& label = static_cast<const Label&>(control);
+        return {{"kind", "label"},
+                {"text", label.Caption()},
+                {"font", CssFont(label.Font())},
+                {"underline", label.Font().Underline},
+                {"fore", CssColor(label.ForeColor())},
+                {"back", label.Opaque() ? Json(CssColor(label.BackColor())) : Json(nullptr)},
+                {"align", static_cast<int>(label.Alignment())},
+                {"wrap", !label.AutoSize()}};
+    }
+    case ControlKind::Frame: {
+        const auto& frame = static_cast<const Frame&>(control);
+        return {{"kind", "frame"},
+                {"back", CssColor(frame.BackColor())},
+                {"border", frame.Border()},
+                {"text", frame.Border() ? frame.Caption() : std::string()}};
+    }
+    case ControlKind::Shape: {
+        const auto& shape = static_cast<const Shape&>(control);
+        return {{"kind", "shape"},
+                {"line", shape.BorderWidth()},
+                {"fore", CssColor(shape.BorderColor())},
+                {"back", shape.BackOpaque() ? Json(CssColor(shape.BackColor())) : Json(nullptr)}};
+    }
+    case ControlKind::Image:
+        return {{"kind", "image"}, {"picture", picture(static_cast<const Image&>(control).Picture())}};
+    case ControlKind::PictureBox: {
+        const auto& box = static_cast<const PictureBox&>(control);
+        return {{"kind", "picturebox"},
+                {"picture", picture(box.Picture())},
+                {"back", CssColor(box.BackColor())},
+                {"border", box.Border()}};
+    }
+    case ControlKind::CommandButton: {
+        const auto& button = static_cast<const CommandButton&>(control);
+        return {{"kind", "button"},
+                {"name", button.Name()},
+                {"caption", button.Caption()},
+                {"font", CssFont(button.Font())},
+                {"enabled", button.Enabled()},
+                {"tab", button.TabIndex}};
+    }
+    case ControlKind::TextBox: {
+        const auto& box = static_cast<const TextBox&>(control);
+        return {{"kind", "textbox"},
+                {"name", box.Name()},
+                {"text", box.Text()},
+                {"font", CssFont(box.Font())},
+                {"fore", CssColor(box.ForeColor())},
+                {"back", CssColor(box.BackColor())},
+                {"maxLength", box.MaxLength()},
+                {"tab", box.TabIndex}};
+    }
+    case ControlKind::Form:
+    case ControlKind::Timer: break;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
+const std::string& WebScene::LookOf(const Control& control, int width, int height)
+{
+    // A button's or text box's tab index is a plain field the toolkit does
+    // not mark: they are described every time (only dialogs have them).
+    const bool marked = control.Kind() != ControlKind::CommandButton && control.Kind() != ControlKind::TextBox;
+    const bool sized = control.Kind() == ControlKind::UserControl;
+    auto [entry, added] = looks_.try_emplace(&control);
+    Look& look = entry->second;
+    if (added || !marked || (sized && (look.width != width || look.height != height))) {
+        const Json described = DescribeLook(
+            control, [this](const Picture& p) { return PictureId(p); },
+            [this](const Control& c) { return SpriteId(c); });
+        // The object's members, without its braces: the place is added to them.
+        const std::string text = described.is_null() ? std::string("{}") : Text(described);
+        look.members = text.substr(1, text.size() - 2);
+        look.width = width;
+        look.height = height;
+    }
+    return look.members;
+}
+
+const std::string& WebScene::HeadingOf(const Form& form, bool modal, int width, int height)
+{
+    std::string values = form.Name() + '\n' + form.Caption() + '\n' + std::to_string(modal) + ' ' +
+                         std::to_string(width) + ' ' + std::to_string(height) + ' ' + std::to_string(form.BackColor()) +
+                         ' ' + std::to_string(form.MousePointer() == MousePointer::Custom) + '\n';
+    for (const Menu* menu : form.Menus) {
+        values += menu->Name + '\n' + menu->Caption + '\n';
+        for (const MenuItem* item : menu->Items) {
+            values += item->Name + '\n' + item->Caption + '\n' + item->Shortcut + '\n';
+            values += static_cast<char>('0' + item->Checked + 2 * item->Enabled + 4 * item->Visible);
+        }
+    }
+    Heading& heading = headings_[&form];
+    if (heading.members.empty() || heading.values != values) {
+        const Json header{{"name", form.Name()},
+                          {"caption", form.Caption()},
+                          {"modal", modal},
+                          {"width", width},
+                          {"height", height},
+                          {"back", CssColor(form.BackColor())},
+                          {"pointer", form.MousePointer() == MousePointer::Custom ? "none" : "default"},
+                          {"menus", MenusJson(form)}};
+        heading.members = Text(header);
+        heading.members.pop_back();
+        heading.values = std::move(values);
+    }
+    return heading.members;
+}
+
 std::string WebScene::Describe(const std::vector<const Form*>& forms, const std::vector<const Form*>& modal)
 {
-    Json described = Json::array();
+    std::string described = "{\"forms\":[";
     for (const Form* form : forms) {
-        Collector collector{*this, [this](const Picture& p) { return PictureId(p); },
-                            [this](const Control& c) { return SpriteId(c); }};
+        Collector collector;
+        collector.look = [this](const Control& control, Box box) -> const std::string& {
+            return LookOf(control, box.w, box.h);
+        };
         const Box client{0, 0, ToPixels(form->ScaleWidth()), ToPixels(form->ScaleHeight())};
         collector.Collect(*form, Box{}, client);
         const bool isModal = std::find(modal.begin(), modal.end(), form) != modal.end();
-        described.push_back({{"name", form->Name()},
-                             {"caption", form->Caption()},
-                             {"modal", isModal},
-                             {"width", client.w},
-                             {"height", client.h},
-                             {"back", CssColor(form->BackColor())},
-                             {"pointer", form->MousePointer() == MousePointer::Custom ? "none" : "default"},
-                             {"menus", MenusJson(*form)},
-                             {"items", std::move(collector.items)},
-                             {"widgets", std::move(collector.widgets)}});
+        if (form != forms.front())
+            described += ',';
+        described += HeadingOf(*form, isModal, client.w, client.h);
+        described += ",\"items\":[";
+        described += collector.items;
+        described += "],\"widgets\":[";
+        described += collector.widgets;
+        described += "]}";
     }
     ForgetUnused();
-    return Json{{"forms", std::move(described)}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return described + "]}";
 }
 
 }  // namespace tk::web

@@ -109,6 +109,35 @@ test("crisp_at_twice_the_pixels", async (t) => {
   assert.ok(drawnNear(shot, at, launcherArt, 2), "the launcher is drawn with hard pixel edges at twice the size");
 });
 
+// The page draws again only where something changed; what it shows must be
+// what drawing the whole window gives, at whole and at fractional device
+// pixel ratios: no trail left where a target or the shot was.
+for (const ratio of [1, 1.5]) {
+  test(`changed_areas_drawn_whole_at_${ratio}`, async (t) => {
+    const { page } = await open(t, "", { ratio, flags: SoundAtOnce });
+    const start = await snapshot(page);
+    await page.keyboard.press("ArrowLeft");
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("ArrowLeft");
+    await until(page, (t0) => KavrelPage.snapshot().t > t0 + 1000, start.t);
+    await page.keyboard.press("p");
+    await until(page, () => KavrelPage.paused);
+    const differing = await page.evaluate(async () => {
+      const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+      await frame();
+      const canvas = document.querySelector("#game canvas");
+      const pixels = () => canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+      const shown = pixels();
+      window.dispatchEvent(new Event("resize"));
+      const whole = pixels();
+      let count = 0;
+      for (let i = 0; i < whole.length; ++i) if (whole[i] !== shown[i]) ++count;
+      return count;
+    });
+    assert.strictEqual(differing, 0, "the window as shown is the window drawn whole");
+  });
+}
+
 test("arrows_step", async (t) => {
   const { page } = await open(t);
   const start = (await snapshot(page)).launcher;
@@ -155,6 +184,35 @@ test("enter_and_click_fire", async (t) => {
   assert.strictEqual(await page.evaluate(() => window.soundStarts), afterClick.length, "one start for each sound");
 });
 
+// The sounds are made ready after the first frame: a shot fired before
+// then is heard as soon as they are, once.
+test("sound_asked_for_early", async (t) => {
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  const { page } = await open(t, "", {
+    flags: SoundAtOnce,
+    soundHeld: true,
+    before: async (opening) => {
+      await opening.setRequestInterception(true);
+      opening.on("request", (request) => {
+        if (request.url().endsWith(".wav")) held.then(() => request.continue());
+        else request.continue();
+      });
+    },
+  });
+  await page.keyboard.press("Enter");
+  await until(page, () => KavrelPage.soundsRequested.length >= 1);
+  // Paused, the game asks for nothing more (a hit may have come already:
+  // the latest sound asked for is the one heard, as a new one cuts the old).
+  await page.keyboard.press("p");
+  await until(page, () => KavrelPage.paused);
+  assert.strictEqual(await page.evaluate(() => window.soundStarts), 0, "nothing to play yet");
+  release();
+  // Ready means the waiting sound has been started.
+  await until(page, () => KavrelPage.soundReady);
+  assert.strictEqual(await page.evaluate(() => window.soundStarts), 1, "the sound asked for early is heard once");
+});
+
 test("whole_game", async (t) => {
   const { page, base } = await open(t, "?play=whole_game.txt&speed=8",
     { files: { "whole_game.txt": scriptText("whole_game") }, flags: ["--autoplay-policy=no-user-gesture-required"] });
@@ -187,6 +245,14 @@ async function saveAs(page, name) {
 
 test("save_name_reload", async (t) => {
   const { page, base } = await finishGame(t);
+  // What the page draws is the game as it stands after a whole game, the
+  // words of its labels too.
+  const { labels, drawn } = await page.evaluate(() => ({
+    labels: KavrelPage.snapshot().labels,
+    drawn: KavrelPage.scene.forms[0].items.filter((item) => item.kind === "label").map((item) => item.text),
+  }));
+  for (const caption of [labels.LblScore.caption, ...labels.Lblstage])
+    assert.ok(drawn.includes(caption), `"${caption}" drawn among ${JSON.stringify(drawn)}`);
   await saveAs(page, "Web Ace");
   await until(page, () => KavrelPage.snapshot().modal && KavrelPage.snapshot().modal.form === "FrmScores");
   const rows = (await snapshot(page)).modal.rows.map((row) => row.caption);

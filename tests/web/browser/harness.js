@@ -112,8 +112,10 @@ async function openPage(t, browser, url, options = {}) {
   if (options.touch) await page.emulate(options.touch);
   else if (!options.windowed) await page.setViewport({ ...DesignViewport, deviceScaleFactor: options.ratio || 1 });
   await page.goto(url);
-  await page.waitForFunction(() => typeof KavrelPage !== "undefined" && KavrelPage.scene.forms.length > 0,
-    { timeout: 0 });
+  // The game shown and its sounds ready (unless the test holds them back).
+  await page.waitForFunction(
+    (sound) => typeof KavrelPage !== "undefined" && KavrelPage.scene.forms.length > 0 && (!sound || KavrelPage.soundReady),
+    { timeout: 0 }, options.soundHeld === undefined);
   t.after(() => assert.deepStrictEqual(problems, [], "the page raised errors"));
   return page;
 }

@@ -31,7 +31,10 @@ const virtualPads = (page) => page.evaluateOnNewDocument(() => {
     }),
   });
   window.pads = {
-    plug: (index) => { pads[index] = { buttons: new Array(17).fill(false), axes: [0, 0, 0, 0] }; },
+    plug: (index) => {
+      pads[index] = { buttons: new Array(17).fill(false), axes: [0, 0, 0, 0] };
+      window.dispatchEvent(new Event("gamepadconnected"));
+    },
     unplug: (index) => { pads[index] = null; },
     button: (index, button, pressed) => { pads[index].buttons[button] = pressed; },
     axis: (index, axis, value) => { pads[index].axes[axis] = value; },

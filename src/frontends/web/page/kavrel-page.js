@@ -32,6 +32,9 @@ const KavrelPage = (() => {
   const sounds = new Map();
   let sounding = null;
   let gestured = false;
+  let soundReady = false;
+  // The latest sound asked for before the sounds were ready, heard once they are.
+  let waitingSound = null;
   const requested = [];
   let running = false;
   let openMenu = null;
@@ -161,6 +164,15 @@ const KavrelPage = (() => {
     client.addEventListener("pointercancel", () => { down = null; });
   }
 
+  // Whether two values read from the scene's JSON are alike.
+  function same(a, b) {
+    if (a === b) return true;
+    if (typeof a !== "object" || typeof b !== "object" || a === null || b === null) return false;
+    if (Array.isArray(a) !== Array.isArray(b)) return false;
+    const keys = Object.keys(b);
+    return keys.length === Object.keys(a).length && keys.every((key) => same(a[key], b[key]));
+  }
+
   // ---- menus ------------------------------------------------------------
 
   // "&Control" shows its access key underlined.
@@ -234,11 +246,13 @@ const KavrelPage = (() => {
     bar.append(menu);
   }
 
+  const menuBar = document.querySelector("#game .menubar");
+
   function showMenus(form) {
-    const bar = document.querySelector("#game .menubar");
-    const key = JSON.stringify([form.menus, play.paused, play.soundOn, play.fullScreen]);
-    if (bar.dataset.menus === key) return;
-    bar.dataset.menus = key;
+    const bar = menuBar;
+    const shown = { menus: form.menus, paused: play.paused, soundOn: play.soundOn, fullScreen: play.fullScreen };
+    if (same(bar.shown, shown)) return;
+    bar.shown = shown;
     closeMenu();
     bar.textContent = "";
     // The play controls end the game's Control menu; paused, the game's
@@ -274,16 +288,15 @@ const KavrelPage = (() => {
     canvas.width = width;
     canvas.height = height;
     if (width > 0 && height > 0) {
-      const context = canvas.getContext("2d");
-      const image = context.createImageData(width, height);
+      const image = new ImageData(width, height);
+      // 0xAARRGGBB to the bytes R, G, B, A: one 32-bit word each, read
+      // little-endian as 0xAABBGGRR (as every browser's typed arrays are).
+      const rgba = new Uint32Array(image.data.buffer);
       for (let i = 0; i < argb.length; ++i) {
         const pixel = argb[i];
-        image.data[4 * i] = (pixel >>> 16) & 255;
-        image.data[4 * i + 1] = (pixel >>> 8) & 255;
-        image.data[4 * i + 2] = pixel & 255;
-        image.data[4 * i + 3] = pixel >>> 24;
+        rgba[i] = (pixel & 0xff00ff00) | ((pixel >>> 16) & 0xff) | ((pixel & 0xff) << 16);
       }
-      context.putImageData(image, 0, 0);
+      canvas.getContext("2d").putImageData(image, 0, 0);
     }
     pictures.set(id, canvas);
   }
@@ -344,8 +357,17 @@ const KavrelPage = (() => {
     });
   }
 
+  const inside = (item) => item.clip.every((value, i) => value === item.box[i]);
+
   function drawItem(context, item) {
     const [x, y] = item.box;
+    // A custom control's picture is its rectangle: where the whole of it
+    // shows, nothing needs cutting.
+    if (item.kind === "sprite" && inside(item)) {
+      const image = pictures.get(item.picture);
+      if (image) context.drawImage(image, x, y);
+      return;
+    }
     context.save();
     context.beginPath();
     context.rect(...item.clip);
@@ -385,26 +407,75 @@ const KavrelPage = (() => {
     context.restore();
   }
 
-  function paint(view, form) {
+  const overlaps = ([x, y, w, h], [left, top, width, height]) =>
+    x < left + width && left < x + w && y < top + h && top < y + h;
+
+  // What a window's canvas must draw again since `last`: where each changed
+  // item stood and stands now, as the native face repaints only changed
+  // rectangles; the whole window (null) when its size, colour or list of
+  // items changed.
+  function changedAreas(last, form) {
+    if (!last || last.width !== form.width || last.height !== form.height || last.back !== form.back ||
+        last.items.length !== form.items.length) return null;
+    const areas = [];
+    form.items.forEach((item, index) => {
+      const before = last.items[index];
+      if (!same(before, item)) areas.push(before.clip, item.clip);
+    });
+    return areas.filter(([, , w, h]) => w > 0 && h > 0);
+  }
+
+  // Draws `form` on its view's canvas, only what changed since the last
+  // time unless `whole`. The changed areas are cut on whole device pixels,
+  // so what is drawn again there is what a whole drawing would give.
+  function paint(view, form, whole = false) {
     const ratio = window.devicePixelRatio || 1;
     const canvas = view.canvas;
     const width = Math.round(form.width * ratio);
     const height = Math.round(form.height * ratio);
-    if (canvas.width !== width || canvas.height !== height) {
+    const resized = canvas.width !== width || canvas.height !== height;
+    if (resized) {
       canvas.width = width;
       canvas.height = height;
     }
-    canvas.style.width = form.width + "px";
-    canvas.style.height = form.height + "px";
-    view.client.style.width = form.width + "px";
-    view.client.style.height = form.height + "px";
-    view.client.style.cursor = form.pointer === "none" ? "none" : "default";
-    const context = canvas.getContext("2d");
+    if (view.width !== form.width || view.height !== form.height) {
+      view.width = form.width;
+      view.height = form.height;
+      canvas.style.width = view.client.style.width = form.width + "px";
+      canvas.style.height = view.client.style.height = form.height + "px";
+    }
+    const cursor = form.pointer === "none" ? "none" : "default";
+    if (view.client.style.cursor !== cursor) view.client.style.cursor = cursor;
+    const areas = whole || resized ? null : changedAreas(view.painted, form);
+    view.painted = form;
+    if (areas && areas.length === 0) return;
+    const context = view.context || (view.context = canvas.getContext("2d"));
+    context.save();
+    if (areas) {
+      context.setTransform(1, 0, 0, 1, 0, 0);
+      context.beginPath();
+      for (const [x, y, w, h] of areas) {
+        const left = Math.floor(x * ratio), top = Math.floor(y * ratio);
+        context.rect(left, top, Math.ceil((x + w) * ratio) - left, Math.ceil((y + h) * ratio) - top);
+      }
+      context.clip();
+    }
     context.setTransform(ratio, 0, 0, ratio, 0, 0);
     context.imageSmoothingEnabled = false;
     context.fillStyle = form.back;
     context.fillRect(0, 0, form.width, form.height);
-    for (const item of form.items) drawItem(context, item);
+    for (const item of form.items) {
+      if (!areas || areas.some((area) => overlaps(item.clip, area))) drawItem(context, item);
+    }
+    context.restore();
+  }
+
+  // Every window drawn whole again.
+  function repaint() {
+    scene.forms.forEach((form, index) => {
+      const view = windows.get(index === 0 ? "#main" : form.name);
+      if (view) paint(view, form, true);
+    });
   }
 
   // ---- windows ----------------------------------------------------------
@@ -510,7 +581,8 @@ const KavrelPage = (() => {
       const view = index === 0 ? mainView() : dialogView(form);
       if (index === 0) {
         view.root.hidden = false;
-        document.title = form.caption || "Kavrel";
+        const title = form.caption || "Kavrel";
+        if (document.title !== title) document.title = title;
         showMenus(form);
       } else {
         shown.add(form.name);
@@ -607,15 +679,25 @@ const KavrelPage = (() => {
   // A browser lets sound start only after the player's first key or touch:
   // until then the game plays silently and says so.
   function unlockSound() {
-    if (!audio || gestured) return;
+    if (gestured) return;
     gestured = true;
-    audio.resume().then(() => note("sound-note", ""));
+    if (audio) audio.resume().then(() => note("sound-note", ""));
   }
 
+  // Fetching the sound files and opening the audio output hold the page for
+  // tens of milliseconds, so they are done once the game shows its first
+  // frame; a sound asked for before then is heard as soon as the sounds are
+  // ready.
   async function prepareSound() {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) {
       note("sound-note", "This browser has no Web Audio: the game plays silently.");
+      return;
+    }
+    try {
+      await Promise.all(SoundFiles.map(async (name) => files.set(name, await fetchBytes(name))));
+    } catch (error) {
+      note("sound-note", "The sounds could not be loaded (" + error.message + "): the game plays silently.");
       return;
     }
     audio = new Context();
@@ -625,7 +707,16 @@ const KavrelPage = (() => {
       note("sound-note", "The sounds could not be decoded (" + error.message + "): the game plays silently.");
       return;
     }
-    if (audio.state !== "running") note("sound-note", "Sound starts with your first key press or touch.");
+    if (gestured) audio.resume().then(() => note("sound-note", ""));
+    else if (audio.state !== "running") note("sound-note", "Sound starts with your first key press or touch.");
+    if (waitingSound && play.soundOn) startSound(waitingSound);
+    waitingSound = null;
+  }
+
+  let soundPrepared = null;
+  function readySound() {
+    if (!soundPrepared) soundPrepared = prepareSound().finally(() => { soundReady = true; });
+    return soundPrepared;
   }
 
   // One sound at a time, as the game's own sound path plays them: a new one
@@ -633,6 +724,11 @@ const KavrelPage = (() => {
   function sound(file) {
     requested.push(file);
     if (!play.soundOn) return;
+    if (!soundReady) waitingSound = file;
+    else startSound(file);
+  }
+
+  function startSound(file) {
     const buffer = sounds.get(file);
     // A sound asked for by the key that lets sound start is heard once the
     // audio has started, a moment later.
@@ -805,12 +901,16 @@ const KavrelPage = (() => {
     return new Promise((resolve) => frameWaiters.push(resolve));
   }
 
-  function frame(now) {
+  function step(now) {
     const waiters = frameWaiters;
     frameWaiters = [];
     if (running) play.readPads(now);
     if (waiters.length) waiters.forEach((wake) => wake(now));
     else if (running) Module._kavrel_frame(now);
+  }
+
+  function frame(now) {
+    step(now);
     requestAnimationFrame(frame);
   }
 
@@ -847,22 +947,31 @@ const KavrelPage = (() => {
     const refusal = call("kavrel_start", recording ? recording.text : "", speed);
     if (refusal) messageBox("Kavrel", recording.name + ": " + refusal + "\n\nThe game starts without it.", true);
     play.start();
+    // The first scene is drawn at once, not at the next animation frame;
+    // the sounds are made ready after the frame that shows it.
+    step(performance.now());
     requestAnimationFrame(frame);
+    requestAnimationFrame(() => setTimeout(readySound));
   }
 
-  // What the game needs before it starts: the recording to play, the files
-  // it reads, the serif its labels are measured in, the decoded sounds.
+  // What the game needs before it starts, asked for at once: the recording
+  // to play, the starter table, the serif its labels are measured in (the
+  // page names the serif and the core for the browser to fetch with it).
+  // The sound files are the page's alone, fetched after the first frame.
   async function prepare() {
-    const recording = await recordingToPlay();
-    await Promise.all(SoundFiles.concat([ScoreFile]).map(async (name) => files.set(name, await fetchBytes(name))));
-    await Promise.all(["400 16px", "bold 16px", "italic 16px", "italic bold 16px"].map(
-      (font) => document.fonts.load(font + ' "Kavrel Serif"')));
-    await prepareSound();
+    const [recording] = await Promise.all([
+      recordingToPlay(),
+      fetchBytes(ScoreFile).then((bytes) => files.set(ScoreFile, bytes)),
+      ...["400 16px", "bold 16px", "italic 16px", "italic bold 16px"].map(
+        (font) => document.fonts.load(font + ' "Kavrel Serif"')),
+    ]);
+    // A recording is heard whole from its start.
+    if (recording) await readySound();
     return recording;
   }
 
-  // The WebAssembly half loads and compiles while the page prepares; it
-  // runs once both are done.
+  // The WebAssembly half (its glue after this script in kavrel.js) loads
+  // and compiles while the page prepares; it runs once both are done.
   function start() {
     const prepared = prepare();
     let recording = null;
@@ -872,7 +981,6 @@ const KavrelPage = (() => {
         prepared.then((held) => {
           recording = held;
           Module.FS.mkdir(AppFolder);
-          for (const name of SoundFiles) Module.FS.writeFile(AppFolder + "/" + name, files.get(name));
           Module.FS.writeFile(AppFolder + "/" + ScoreFile, storedScores() || files.get(ScoreFile));
           Module.removeRunDependency("kavrel-page");
         }, () => {});
@@ -881,9 +989,6 @@ const KavrelPage = (() => {
       postRun: [() => startGame(recording)],
       printErr: (text) => console.error(text),
     };
-    const script = document.createElement("script");
-    script.src = "kavrel.js";
-    document.body.append(script);
     return prepared;
   }
 
@@ -891,7 +996,10 @@ const KavrelPage = (() => {
   document.addEventListener("pointerdown", (event) => {
     if (openMenu && !openMenu.contains(event.target)) closeMenu();
   });
-  window.addEventListener("resize", fitToPage);
+  window.addEventListener("resize", () => {
+    repaint();
+    fitToPage();
+  });
   window.addEventListener("storage", onStorage);
   document.addEventListener("dragover", (event) => event.preventDefault());
   document.addEventListener("drop", (event) => {
@@ -929,6 +1037,8 @@ const KavrelPage = (() => {
     get playing() { return playing; },
     get scene() { return scene; },
     get soundState() { return audio ? audio.state : "none"; },
+    // For the tests: whether the sounds are decoded (or found unplayable).
+    get soundReady() { return soundReady; },
     // For the tests: whether the player paused the game, and turned its sound off.
     get paused() { return play.paused; },
     get soundOn() { return play.soundOn; },

@@ -26,6 +26,7 @@ function KavrelPlayControls(page) {
   let paused = false;
   let soundOn = storedSound();
   let padsRead = false;
+  let padsShown = false;
   const notice = document.createElement("div");
   notice.className = "paused-notice";
   notice.hidden = true;
@@ -176,7 +177,7 @@ function KavrelPlayControls(page) {
   // standard mapping; pads plugged in or pulled out are seen as they come
   // and go.
   function readPads(now) {
-    if (!navigator.getGamepads) return;
+    if (!navigator.getGamepads || !padsShown) return;
     const pads = [...navigator.getGamepads()].filter((pad) => pad && pad.connected).map((pad) => ({
       index: pad.index,
       buttons: [...pad.buttons].map((button) => button.pressed),
@@ -196,6 +197,9 @@ function KavrelPlayControls(page) {
     document.querySelector("#game .client").append(notice);
   }
 
+  // A browser shows the page its pads once one is used; until then there
+  // is nothing to read.
+  window.addEventListener("gamepadconnected", () => { padsShown = true; });
   window.addEventListener("blur", () => pause(true));
   document.addEventListener("visibilitychange", () => {
     if (document.hidden) pause(true);
