@@ -13,9 +13,13 @@
 // Each page in a fresh browser and profile, taken in turn, rounds times;
 // medians printed. Benchmarks, not tests: nothing fails on a missed goal.
 //
-//   node bench/web/page_speed.js [--rounds N] [--seconds S] [--unlimited-frames] [--other DIR[,DIR...]]
+//   node bench/web/page_speed.js [--rounds N] [--seconds S] [--settle S] [--unlimited-frames]
+//     [--other DIR[,DIR...]]
 // after bash scripts/build-web (dist/web/ and build-web/bench/web/minimal/page/);
-// --other takes other builds of the game's page in turn with them (other1, other2, ...).
+// --other takes other builds of the game's page in turn with them (other1, other2, ...);
+// --settle waits that many seconds after the first frame before measuring
+// (1: the figures then include the browser compiling the core's hot
+// functions again in the background, which goes on for some seconds).
 const path = require("path");
 const { serve, launch } = require("../../tests/web/browser/harness");
 
@@ -56,7 +60,7 @@ async function taskDuration(page) {
   return metrics.find((metric) => metric.name === "TaskDuration").value;
 }
 
-async function measure(name, seconds, flags) {
+async function measure(name, seconds, settle, flags) {
   const server = await serve(Pages[name].folder);
   const browser = await launch(flags);
   try {
@@ -68,8 +72,7 @@ async function measure(name, seconds, flags) {
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
     await page.waitForFunction(() => window.firstPaintedFrame !== undefined, { timeout: 0, polling: 50 });
     const firstPaint = await page.evaluate(() => window.firstPaintedFrame);
-    // A second to settle, then the measured seconds.
-    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await new Promise((resolve) => setTimeout(resolve, settle * 1000));
     const steps = Pages[name].steps;
     const before = { cpu: await rendererCpu(session), task: await taskDuration(page), steps: await page.evaluate(steps),
       at: Date.now() };
@@ -98,6 +101,7 @@ const median = (values) => {
 async function main() {
   const rounds = Number(option("--rounds", 5));
   const seconds = Number(option("--seconds", 10));
+  const settle = Number(option("--settle", 1));
   const other = option("--other", null);
   if (other) {
     for (const [index, folder] of other.split(",").entries())
@@ -107,7 +111,7 @@ async function main() {
   const runs = Object.fromEntries(Object.keys(Pages).map((name) => [name, []]));
   for (let round = 1; round <= rounds; ++round) {
     for (const name of Object.keys(runs)) {
-      const run = await measure(name, seconds, flags);
+      const run = await measure(name, seconds, settle, flags);
       runs[name].push(run);
       console.log(`round ${round} ${name}: first painted frame ${run.firstPaint.toFixed(0)} ms, renderer CPU ` +
         `${run.cpu.toFixed(1)} ms/s, main-thread tasks ${run.task.toFixed(1)} ms/s, ${run.steps.toFixed(1)} steps/s`);
@@ -115,7 +119,7 @@ async function main() {
   }
   const figures = [["first painted frame (ms)", "firstPaint"], ["renderer CPU (ms per s)", "cpu"],
     ["main-thread tasks (ms per s)", "task"], ["frame steps per s", "steps"]];
-  console.log(`\nmedians of ${rounds} rounds, ${seconds} s each${flags.length ? ", frames unlimited" : ""}`);
+  console.log(`\nmedians of ${rounds} rounds, ${seconds} s each after ${settle} s${flags.length ? ", frames unlimited" : ""}`);
   const names = Object.keys(runs);
   console.log(`${"figure".padEnd(30)} ${names.map((name) => name.padStart(9)).join(" ")}   ratio to minimal`);
   for (const [label, key] of figures) {
