@@ -35,12 +35,14 @@ class LowLineTest : public E2eTest {};
 TEST_F(LowLineTest, TargetsBelowTheLowestShotLineAreHeldAtIt)
 {
     Game game(LowTargets());
-    // The targets' first moves lift them to the line.
+    // The targets' first moves lift them to the line. The window's first
+    // pictures may show only some of them (one target at the left once, on
+    // a busy machine): the wait is for the row along the line.
     QImage client;
     game.WaitFor(
         [](const QImage& image) {
             const QRect drawn = Drawn(image);
-            return !drawn.isEmpty() && drawn.bottom() <= LowLine + TargetHeight - 1;
+            return !drawn.isEmpty() && drawn.bottom() <= LowLine + TargetHeight - 1 && drawn.width() > 200;
         },
         client, Patience);
     SaveScreenshot(game.Outer(), "low-line.png");
