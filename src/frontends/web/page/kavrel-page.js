@@ -249,12 +249,11 @@ const KavrelPage = (() => {
   const menuBar = document.querySelector("#game .menubar");
 
   function showMenus(form) {
-    const bar = menuBar;
     const shown = { menus: form.menus, paused: play.paused, soundOn: play.soundOn, fullScreen: play.fullScreen };
-    if (same(bar.shown, shown)) return;
-    bar.shown = shown;
+    if (same(menuBar.shown, shown)) return;
+    menuBar.shown = shown;
     closeMenu();
-    bar.textContent = "";
+    menuBar.textContent = "";
     // The play controls end the game's Control menu; paused, the game's
     // own items are greyed out.
     const menus = form.menus.some((menu) => menu.name === ControlMenuName)
@@ -270,15 +269,15 @@ const KavrelPage = (() => {
           button.setAttribute("aria-checked", item.checked ? "true" : "false");
         },
       }));
-      buildMenu(bar, menu.caption, menu.name === ControlMenuName ? items.concat(play.menuItems()) : items);
+      buildMenu(menuBar, menu.caption, menu.name === ControlMenuName ? items.concat(play.menuItems()) : items);
     }
-    buildMenu(bar, "&Page", [
+    buildMenu(menuBar, "&Page", [
       { caption: "Download &recording", run: downloadRecording, decorate: () => {} },
       { caption: "&Watch a recording…", run: () => pickFile((bytes, name) => watch(name, bytes)), decorate: () => {} },
       { caption: "&Download score table", run: downloadScores, decorate: () => {} },
       { caption: "&Load score table…", run: () => pickFile(loadScores), decorate: () => {} },
     ]);
-    bar.lastChild.classList.add("page-menu");
+    menuBar.lastChild.classList.add("page-menu");
   }
 
   // ---- drawing ----------------------------------------------------------
