@@ -30,19 +30,28 @@ QRect Drawn(const QImage& client)
                   NotBlack);
 }
 
+// Whether everything drawn lies along the line: held there or bobbing 2
+// pixels above it, each turn lifting a target's band by 30 twips, 2 pixels.
+bool AlongTheLine(const QRect& drawn)
+{
+    return !drawn.isEmpty() && drawn.top() >= LowLine - 8 && drawn.bottom() <= LowLine + TargetHeight - 1;
+}
+
 class LowLineTest : public E2eTest {};
 
 TEST_F(LowLineTest, TargetsBelowTheLowestShotLineAreHeldAtIt)
 {
     Game game(LowTargets());
     // The targets' first moves lift them to the line. The window's first
-    // pictures may show only some of them (one target at the left once, on
-    // a busy machine): the wait is for the row along the line.
+    // pictures show it as laid out, before the targets are placed low, and
+    // may show only some of them (one target at the left once, on a busy
+    // machine): the wait is for the row along the line, and times out
+    // into the checks below if the targets never get there.
     QImage client;
     game.WaitFor(
         [](const QImage& image) {
             const QRect drawn = Drawn(image);
-            return !drawn.isEmpty() && drawn.bottom() <= LowLine + TargetHeight - 1 && drawn.width() > 200;
+            return AlongTheLine(drawn) && drawn.width() > 200;
         },
         client, Patience);
     SaveScreenshot(game.Outer(), "low-line.png");
@@ -52,7 +61,6 @@ TEST_F(LowLineTest, TargetsBelowTheLowestShotLineAreHeldAtIt)
     // Held at the line or bobbing 2 pixels above it, and the pictures'
     // outermost rows may be transparent.
     EXPECT_GE(drawn.bottom(), LowLine + TargetHeight - 5) << "no target at the line: " << drawn;
-    // Each turn may lift a target's band by 30 twips, 2 pixels.
     EXPECT_GE(drawn.top(), LowLine - 8) << "the targets were not lifted to the line: " << drawn;
     EXPECT_GT(drawn.width(), 200) << "the eleven targets spread along the line";
 }
@@ -65,6 +73,10 @@ class AimedLowLineTest : public E2eTest {};
 TEST_F(AimedLowLineTest, ATargetHeldAtTheLineIsHitThere)
 {
     Game game(LowTargets({"one"}));
+    // The window is first shown as laid out, before the target is placed low.
+    QImage placed;
+    ASSERT_TRUE(game.WaitFor([](const QImage& image) { return AlongTheLine(Drawn(image)); }, placed, Patience))
+        << "the target never came to the line";
     game.ChooseFromMenu(30, 0);  // Control > Use Mouse
     QElapsedTimer clock;
     clock.start();
