@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "frontends/web/Page.h"
@@ -181,11 +182,11 @@ namespace {
 
 // The controls drawn on the canvas (back to front: each container's light
 // controls below its windowed ones, a panel's children right after it) and
-// the buttons and text boxes the page shows as its own elements, each an
-// item of JSON text.
+// the buttons and text boxes the page shows as its own elements, as JSON
+// text: each item, and the list of widgets.
 struct Collector {
     std::function<const std::string&(const Control&, Box)> look;
-    std::string items;
+    std::vector<std::string> items;
     std::string widgets;
 
     void Collect(const Container& container, Box origin, Box clip)
@@ -203,14 +204,17 @@ struct Collector {
                 const Box area = Intersect(box, clip);
                 const bool widget = control.Kind() == ControlKind::CommandButton ||
                                     control.Kind() == ControlKind::TextBox;
-                std::string& list = widget ? widgets : items;
-                list += list.empty() ? "{" : ",{";
-                list += members;
-                list += ",\"box\":";
-                AppendBox(list, box);
-                list += ",\"clip\":";
-                AppendBox(list, area);
-                list += '}';
+                std::string item = "{";
+                item += members;
+                item += ",\"box\":";
+                AppendBox(item, box);
+                item += ",\"clip\":";
+                AppendBox(item, area);
+                item += '}';
+                if (!widget)
+                    items.push_back(std::move(item));
+                else
+                    widgets += (widgets.empty() ? "" : ",") + item;
                 if (control.Kind() == ControlKind::Frame)
                     Collect(static_cast<const Frame&>(control), box, area);
             }
@@ -307,7 +311,7 @@ const std::string& WebScene::LookOf(const Control& control, int width, int heigh
     return look.members;
 }
 
-const std::string& WebScene::HeadingOf(const Form& form, bool modal, int width, int height)
+const WebScene::Heading& WebScene::HeadingOf(const Form& form, bool modal, int width, int height)
 {
     std::string values = form.Name() + '\n' + form.Caption() + '\n' + std::to_string(modal) + ' ' +
                          std::to_string(width) + ' ' + std::to_string(height) + ' ' + std::to_string(form.BackColor()) +
@@ -327,17 +331,21 @@ const std::string& WebScene::HeadingOf(const Form& form, bool modal, int width, 
                           {"width", width},
                           {"height", height},
                           {"back", CssColor(form.BackColor())},
-                          {"pointer", form.MousePointer() == MousePointer::Custom ? "none" : "default"},
-                          {"menus", MenusJson(form)}};
+                          {"pointer", form.MousePointer() == MousePointer::Custom ? "none" : "default"}};
         heading.members = Text(header);
         heading.members.pop_back();
+        heading.menus = Text(MenusJson(form));
         heading.values = std::move(values);
     }
-    return heading.members;
+    return heading;
 }
 
 std::string WebScene::Describe(const std::vector<const Form*>& forms, const std::vector<const Form*>& modal)
 {
+    // A window left out of this scene is described whole when it shows again.
+    std::erase_if(sent_, [&forms](const auto& entry) {
+        return std::find(forms.begin(), forms.end(), entry.first) == forms.end();
+    });
     std::string described = "{\"forms\":[";
     for (const Form* form : forms) {
         Collector collector;
@@ -349,9 +357,26 @@ std::string WebScene::Describe(const std::vector<const Form*>& forms, const std:
         const bool isModal = std::find(modal.begin(), modal.end(), form) != modal.end();
         if (form != forms.front())
             described += ',';
-        described += HeadingOf(*form, isModal, client.w, client.h);
+        const Heading& heading = HeadingOf(*form, isModal, client.w, client.h);
+        auto [entry, fresh] = sent_.try_emplace(form);
+        SentForm& sent = entry->second;
+        described += heading.members;
+        described += ",\"menus\":";
+        if (sent.menus == heading.menus) {
+            described += '0';
+        } else {
+            described += heading.menus;
+            sent.menus = heading.menus;
+        }
         described += ",\"items\":[";
-        described += collector.items;
+        const bool patch = !fresh && sent.items.size() == collector.items.size();
+        for (std::size_t index = 0; index < collector.items.size(); ++index) {
+            if (index > 0)
+                described += ',';
+            described += patch && sent.items[index] == collector.items[index] ? std::string_view("0")
+                                                                               : std::string_view(collector.items[index]);
+        }
+        sent.items = std::move(collector.items);
         described += "],\"widgets\":[";
         described += collector.widgets;
         described += "]}";

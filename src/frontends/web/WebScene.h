@@ -27,6 +27,10 @@ std::string CssFont(const Font& font);
 //              "caption","checked","enabled","visible","shortcut"}]}],
 //              "items":[…drawn on the canvas, back to front…],
 //              "widgets":[…buttons and text boxes…]}]}
+// A window's menus, and each of its items, that are as the last scene
+// showing it gave them are 0 (a target standing still, the menus most of
+// the time): the page keeps the last scene, and a window shown again after
+// a scene without it is described whole.
 // Pictures go to the page once each, by id, before the first scene that
 // uses them, and are forgotten when no control holds them any more.
 // A control's look is described again only when the toolkit marks it
@@ -43,14 +47,17 @@ public:
     {
         looks_.clear();
         headings_.clear();
+        sent_.clear();
     }
 
 private:
     // The look of `control` as the members of its item (without its place),
     // described again when it changed.
     const std::string& LookOf(const Control& control, int width, int height);
-    // A window's members before its items, written again when they changed.
-    const std::string& HeadingOf(const Form& form, bool modal, int width, int height);
+    struct Heading;
+    // A window's members before its menus and items, written again when
+    // they changed.
+    const Heading& HeadingOf(const Form& form, bool modal, int width, int height);
     int PictureId(const Picture& picture);
     int SpriteId(const Control& sprite);
     void ReleaseComposite(int id);
@@ -81,14 +88,21 @@ private:
     std::map<const Control*, SentSprite> sprites_;
     std::map<int, SharedComposite> composites_;
     std::unordered_map<const Control*, Look> looks_;
-    // A window's members before its items (name, caption, size, colour,
-    // menus …) as JSON text, and the plain text of their values they were
+    // A window's members before its items (name, caption, size, colour)
+    // and its menus as JSON text, and the plain text of the values they were
     // written from: menus are plain fields the toolkit does not mark.
     struct Heading {
         std::string values;
         std::string members;
+        std::string menus;
     };
     std::unordered_map<const Form*, Heading> headings_;
+    // What the last scene gave of each window it showed.
+    struct SentForm {
+        std::string menus;
+        std::vector<std::string> items;
+    };
+    std::unordered_map<const Form*, SentForm> sent_;
     int nextId_ = 1;
 };
 

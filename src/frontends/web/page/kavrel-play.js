@@ -177,7 +177,7 @@ function KavrelPlayControls(page) {
   // standard mapping; pads plugged in or pulled out are seen as they come
   // and go.
   function readPads(now) {
-    if (!navigator.getGamepads || !padsShown) return;
+    if (!padsShown || !navigator.getGamepads) return;
     const pads = [...navigator.getGamepads()].filter((pad) => pad && pad.connected).map((pad) => ({
       index: pad.index,
       buttons: [...pad.buttons].map((button) => button.pressed),
