@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "frontends/web/Page.h"
 #include "toolkit/Color.h"
@@ -373,8 +373,9 @@ std::string WebScene::Describe(const std::vector<const Form*>& forms, const std:
         for (std::size_t index = 0; index < collector.items.size(); ++index) {
             if (index > 0)
                 described += ',';
-            described += patch && sent.items[index] == collector.items[index] ? std::string_view("0")
-                                                                               : std::string_view(collector.items[index]);
+            described += patch && sent.items[index] == collector.items[index]
+                             ? std::string_view("0")
+                             : std::string_view(collector.items[index]);
         }
         sent.items = std::move(collector.items);
         described += "],\"widgets\":[";
