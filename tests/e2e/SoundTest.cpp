@@ -169,15 +169,33 @@ TEST_F(SoundTest, EveryFiringAndHitIsHeardAtARelaxedPace)
     // The pace is kept on the sink's clock: 0.8 s of recording between
     // shots, however late the machine runs the test.
     double last = -1;
+    const auto fired = [&game](int shots) {
+        return [&game, shots] { return Count(hearing::Requests(game.ErrorOutput()), hearing::Firing) >= shots; };
+    };
     for (int shot = 0; shot < Shots; ++shot) {
         // One shot at a time: the next once the last has ended, or once the
-        // five-second pause after a cleared stage is over.
+        // five-second pause after a cleared stage is over. "Ready" shows
+        // for a moment when the last target is hit, before the stage panel
+        // comes up, and Enter in the pause fires nothing: then Enter is
+        // pressed again once the pause is over.
+        bool taken = false;
+        for (int press = 0; press < 4 && !taken; ++press) {
+            QImage client;
+            ASSERT_TRUE(game.WaitFor(ShowsReady, client, Patience)) << "no \"Ready\" before shot " << shot + 1;
+            if (last >= 0)
+                recording.WaitUntil(last + 0.8);
+            game.Key("Return");
+            const double pressed = recording.Seconds();
+            taken = WaitUntil(fired(shot + 1), 3000) || (!Panel(game.Client()) && WaitUntil(fired(shot + 1)));
+            ASSERT_TRUE(taken || Panel(game.Client()))
+                << "Enter fired nothing, with no stage panel up, at shot " << shot + 1;
+            if (taken)
+                last = pressed;
+        }
+        ASSERT_TRUE(taken) << "shot " << shot + 1 << " never fired";
+        // The shot in the air, so that the next "Ready" seen is its end.
         QImage client;
-        ASSERT_TRUE(game.WaitFor(ShowsReady, client, Patience)) << "no \"Ready\" before shot " << shot + 1;
-        if (last >= 0)
-            recording.WaitUntil(last + 0.8);
-        game.Key("Return");
-        last = recording.Seconds();
+        ASSERT_TRUE(game.WaitFor(ShowsBusy, client, Patience)) << "no \"Busy\" after shot " << shot + 1;
     }
     recording.WaitForMore(2 * AfterASound);
 
