@@ -358,8 +358,7 @@ std::string WebScene::Describe(const std::vector<const Form*>& forms, const std:
         if (form != forms.front())
             described += ',';
         const Heading& heading = HeadingOf(*form, isModal, client.w, client.h);
-        auto [entry, fresh] = sent_.try_emplace(form);
-        SentForm& sent = entry->second;
+        SentForm& sent = sent_[form];
         described += heading.members;
         described += ",\"menus\":";
         if (sent.menus == heading.menus) {
@@ -369,7 +368,8 @@ std::string WebScene::Describe(const std::vector<const Form*>& forms, const std:
             sent.menus = heading.menus;
         }
         described += ",\"items\":[";
-        const bool patch = !fresh && sent.items.size() == collector.items.size();
+        // A window new to the scene has none sent: it is given whole.
+        const bool patch = sent.items.size() == collector.items.size();
         for (std::size_t index = 0; index < collector.items.size(); ++index) {
             if (index > 0)
                 described += ',';

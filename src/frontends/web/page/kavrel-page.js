@@ -408,8 +408,6 @@ const KavrelPage = (() => {
 
   const overlaps = ([x, y, w, h], [left, top, width, height]) =>
     x < left + width && left < x + w && y < top + h && top < y + h;
-  const within = ([x, y, w, h], [left, top, width, height]) =>
-    x >= left && y >= top && x + w <= left + width && y + h <= top + height;
 
   // What a window's canvas must draw again since `last`: where each changed
   // item stood and stands now (one area when the two overlap, as a moving
@@ -434,20 +432,9 @@ const KavrelPage = (() => {
     return areas.filter(([, , w, h]) => w > 0 && h > 0);
   }
 
-  // An area widened to whole device pixels, in device pixels and in the
-  // page's.
-  function onDevicePixels([x, y, w, h], ratio) {
-    const left = Math.floor(x * ratio), top = Math.floor(y * ratio);
-    const device = [left, top, Math.ceil((x + w) * ratio) - left, Math.ceil((y + h) * ratio) - top];
-    return { device, page: device.map((value) => value / ratio) };
-  }
-
   // Draws `form` on its view's canvas, only what changed since the last
   // time unless `whole`. The changed areas are cut on whole device pixels,
-  // so what is drawn again there is what a whole drawing would give. An
-  // area where only one custom control shows, whole, needs no cutting: its
-  // ground and the control are drawn as they are (a target moving across
-  // the empty field).
+  // so what is drawn again there is what a whole drawing would give.
   function paint(view, form, whole = false) {
     const ratio = window.devicePixelRatio || 1;
     const canvas = view.canvas;
@@ -471,38 +458,21 @@ const KavrelPage = (() => {
     if (areas && areas.length === 0) return;
     const context = view.context || (view.context = canvas.getContext("2d"));
     context.save();
-    context.imageSmoothingEnabled = false;
-    let cut = null;
     if (areas) {
-      cut = [];
-      for (const area of areas.map((changed) => onDevicePixels(changed, ratio))) {
-        const shown = form.items.filter((item) => overlaps(item.clip, area.page));
-        const lone = shown.length === 1 && shown[0].kind === "sprite" && inside(shown[0]) &&
-          within(shown[0].box, area.page);
-        if (!lone) {
-          cut.push(area);
-          continue;
-        }
-        context.setTransform(1, 0, 0, 1, 0, 0);
-        context.fillStyle = form.back;
-        context.fillRect(...area.device);
-        context.setTransform(ratio, 0, 0, ratio, 0, 0);
-        drawItem(context, shown[0]);
-      }
-      if (cut.length === 0) {
-        context.restore();
-        return;
-      }
       context.setTransform(1, 0, 0, 1, 0, 0);
       context.beginPath();
-      for (const area of cut) context.rect(...area.device);
+      for (const [x, y, w, h] of areas) {
+        const left = Math.floor(x * ratio), top = Math.floor(y * ratio);
+        context.rect(left, top, Math.ceil((x + w) * ratio) - left, Math.ceil((y + h) * ratio) - top);
+      }
       context.clip();
     }
     context.setTransform(ratio, 0, 0, ratio, 0, 0);
+    context.imageSmoothingEnabled = false;
     context.fillStyle = form.back;
     context.fillRect(0, 0, form.width, form.height);
     for (const item of form.items) {
-      if (!cut || cut.some((area) => overlaps(item.clip, area.page))) drawItem(context, item);
+      if (!areas || areas.some((area) => overlaps(item.clip, area))) drawItem(context, item);
     }
     context.restore();
   }
@@ -614,16 +584,14 @@ const KavrelPage = (() => {
   // from there.
   function completeScene(described) {
     const last = new Map(scene.forms.map((form) => [form.name, form]));
-    const kept = (form, value, from) => {
-      if (value !== 0) return value;
-      const before = last.get(form.name);
-      const found = before && from(before);
-      if (found === undefined) throw new Error("the scene kept a part of " + form.name + " it never gave");
-      return found;
-    };
     for (const form of described.forms) {
-      form.menus = kept(form, form.menus, (before) => before.menus);
-      form.items = form.items.map((item, index) => kept(form, item, (before) => before.items[index]));
+      const before = last.get(form.name);
+      const kept = (found) => {
+        if (found === undefined) throw new Error("the scene kept a part of " + form.name + " it never gave");
+        return found;
+      };
+      if (form.menus === 0) form.menus = kept(before?.menus);
+      form.items = form.items.map((item, index) => (item === 0 ? kept(before?.items[index]) : item));
     }
     return described;
   }
